@@ -1,0 +1,153 @@
+#include "vcf_core/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
+
+using namespace vcf_core;
+using namespace std::string_literals;
+
+TEST(CleanText, RemovesNulAndCrTrimsAndCuts) {
+    struct Case {
+        std::string in;
+        std::size_t limit;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"\0  Ab\r\nc  "s, 255, "Ab\nc"},
+        {std::string(300, 'x'), 255, std::string(255, 'x')},
+        {"abc  def", 4, "abc "},
+        {"abc", 0, ""},
+        {"\xC2\xA0\xE3\x80\x80\xD0\x90\xD0\x91\xD0\x92\xE2\x80\xA8", 2, "\xD0\x90\xD0\x91"},  // NBSP, ideographic space
+        {"\r\0", 5, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clean_text(c.in, c.limit), c.out) << c.in;
+}
+
+TEST(CleanText, NeverExceedsItsLimit) {
+    const std::string sample = "  Привет, 世界 \xF0\x9F\x98\x80 end\r\n ";
+    for (std::size_t limit = 0; limit < 30; ++limit) {
+        const std::string out = clean_text(sample, limit);
+        EXPECT_LE(utf8::length(out), limit);
+        EXPECT_TRUE(utf8::is_valid(out));
+    }
+}
+
+TEST(TextFilters, KeepAndDropCharacters) {
+    EXPECT_EQ(strip_control_chars("a\x1B" "b\x7F" "c\t\n\r\xC2\x85\xC2\x9F"), "abc\t\n\r\xC2\x85\xC2\x9F");
+    EXPECT_EQ(keep_phone_chars("Tel.: +7 (912) 345-67-89"), " +7 (912) 345-67-89");
+    EXPECT_EQ(keep_phone_chars("1\xC2\xA0" "2/3#4*\xD9\xA3"), "1\xC2\xA0" "234");  // Arabic-Indic three drops
+    EXPECT_EQ(digits_only("+7 (912) ext. 5"), "79125");
+}
+
+TEST(DisplayRules, NamesPhonesAndEmails) {
+    Contact c;
+    c.first_name = "Anna";
+    EXPECT_EQ(display_name(c), "Anna");
+    c = {};
+    c.last_name = "Schmidt";
+    EXPECT_EQ(display_name(c), "Schmidt");
+    c.full_name = "Dr. S";
+    EXPECT_EQ(display_name(c), "Dr. S");
+
+    Contact p;
+    p.phone = "+7 999 123-45-67";
+    p.extension = "12";
+    p.phones = {{"555 0100", ""}, {"", "9"}};
+    EXPECT_EQ(phones_joined(p), "+7 999 123-45-67 ext. 12 \xC2\xB7 555 0100");
+    p.email = "a@x.example";
+    p.emails = {"", "b@x.example"};
+    EXPECT_EQ(emails_joined(p), "a@x.example \xC2\xB7 b@x.example");
+    EXPECT_EQ(phones_joined(Contact{}), "");
+}
+
+TEST(FinalizeNames, SplitsOrBuilds) {
+    struct Case {
+        std::string first, last, full;
+        std::string want_first, want_last, want_full;
+    };
+    const Case cases[] = {
+        {"", "", "Cher", "Cher", "", "Cher"},
+        {"Anna", "Schmidt", "", "Anna", "Schmidt", "Anna Schmidt"},
+        {"", "Schmidt", "", "", "Schmidt", "Schmidt"},
+        {"", "", "Anna Maria  Schmidt", "Anna", "Maria  Schmidt", "Anna Maria  Schmidt"},
+        {"", "", "Anna\xC2\xA0Maria", "Anna", "Maria", "Anna\xC2\xA0Maria"},
+        {"Anna", "", "Anna Schmidt", "Anna", "", "Anna Schmidt"},
+        {"", "", "", "", "", ""},
+    };
+    for (const Case& k : cases) {
+        Contact c;
+        c.first_name = k.first;
+        c.last_name = k.last;
+        c.full_name = k.full;
+        finalize_names(c);
+        EXPECT_EQ(c.first_name, k.want_first) << k.full;
+        EXPECT_EQ(c.last_name, k.want_last) << k.full;
+        EXPECT_EQ(c.full_name, k.want_full) << k.full;
+    }
+    Contact longest;
+    longest.first_name = std::string(255, 'a');
+    longest.last_name = std::string(255, 'b');
+    finalize_names(longest);
+    EXPECT_EQ(utf8::length(longest.full_name), 511u);
+}
+
+TEST(Keys, NameAndPhone) {
+    EXPECT_EQ(name_key("  Anna   MARIA "), "anna maria");
+    EXPECT_EQ(name_key("\tОЛЬГА\xC2\xA0Иванова"), "ольга иванова");
+    EXPECT_EQ(name_key("ΟΔΟΣ"), "οδος");  // final sigma
+    EXPECT_EQ(name_key(" \t\xE3\x80\x80"), std::nullopt);
+
+    struct Case {
+        const char* in;
+        std::optional<std::string> key;
+    };
+    const Case cases[] = {
+        {"8 (912) 345-67-89", "79123456789"}, {"+7 912 345 67 89", "79123456789"},
+        {"88001234567", "78001234567"},       {"12345", std::nullopt},
+        {"123456", "123456"},                 {"812345678901", "812345678901"},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(phone_key(c.in), c.key) << c.in;
+}
+
+TEST(ContactTests, ValidPhoneAndContent) {
+    Contact c;
+    c.phone = "12345";
+    EXPECT_FALSE(has_valid_phone(c));
+    c.phones = {{"123456", ""}};
+    EXPECT_TRUE(has_valid_phone(c));
+
+    Contact org;
+    org.organization = "ACME";
+    org.note = "note";
+    org.extension = "1";
+    EXPECT_FALSE(has_content(org));
+    Contact mail;
+    mail.email = "a@b.example";
+    EXPECT_TRUE(has_content(mail));
+}
+
+TEST(Unicode, CaseMappingAndProperties) {
+    EXPECT_EQ(to_lower("ÀÉÎ Straße İ"), "àéî straße i\xCC\x87");
+    EXPECT_EQ(to_upper("straße begin:vcard"), "STRASSE BEGIN:VCARD");
+    EXPECT_TRUE(is_alphabetic(U'Ж'));
+    EXPECT_FALSE(is_alphabetic(U'5'));
+    EXPECT_TRUE(is_white_space(0x205F));
+    EXPECT_FALSE(is_white_space(0x200B));
+    EXPECT_EQ(trim("\xE2\x80\xA9 x \xC2\x85"), "x");
+}
+
+TEST(Utf8, Validity) {
+    struct Case {
+        std::string in;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},        {"abc", true},          {"\xD0\x96", true},     {"\xF4\x8F\xBF\xBF", true},
+        {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xE2\x82", false},
+        {"\x80", false},   {"\xFF", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8::is_valid(c.in), c.valid);
+}
