@@ -88,6 +88,7 @@ bool dispatch_command(InvokeCall&& call, const CommandOps& ops) {
 }
 
 void answer_invoke(InvokeCall call, const CommandOps& ops) {
+    // A declined call is left whole, so its responder is still ours to use.
     if (dispatch_command(std::move(call), ops)) return;
     call.respond.reject(unknown_command_text(call.command));
 }
