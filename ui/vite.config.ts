@@ -3,8 +3,10 @@ import { svelte } from '@sveltejs/vite-plugin-svelte';
 
 // The host serves exactly one page, one script and one style sheet under a strict
 // content security policy: no inline script, no injected styles, no preload helper.
-export default defineConfig({
+export default defineConfig(({ mode }) => ({
   plugins: [svelte({ emitCss: true })],
+  // the unit tests mount components, so they need Svelte's browser build
+  resolve: mode === 'test' ? { conditions: ['browser'] } : undefined,
   build: {
     outDir: 'dist',
     emptyOutDir: true,
@@ -15,4 +17,4 @@ export default defineConfig({
     include: ['src/**/*.test.ts'],
     environment: 'jsdom',
   },
-});
+}));

@@ -87,6 +87,7 @@ export function useHarness(): Harness {
         can: (answers) => page.evaluate((more) => void Object.assign(window.__zelvoTest.canned, more), answers),
         emit: (event, payload) => page.evaluate(([name, data]) => window.__zelvoTest.emit(name as string, data), [event, payload]),
         async shot(name) {
+          await page.mouse.move(0, 0);
           await page.screenshot({ path: join(SCREENSHOT_DIR, `${name}.png`) });
         },
       };
