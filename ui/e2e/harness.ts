@@ -100,3 +100,15 @@ export function useHarness(): Harness {
 export function expectClean(testPage: TestPage): void {
   expect(testPage.problems).toEqual([]);
 }
+
+/** The text of the first element the selector finds. */
+export function text(view: TestPage, selector: string): Promise<string | null> {
+  return view.page.locator(selector).first().textContent();
+}
+
+/** Chooses a file in the open dialog and waits for its preview. */
+export async function openByDialog(view: TestPage, path: string): Promise<void> {
+  await view.queueOpen(path);
+  await view.page.locator('.dropzone .primary').click();
+  await view.page.locator('.file-line').waitFor();
+}

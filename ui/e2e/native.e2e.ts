@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, test, type TestContext } from 'vitest';
-import { expectClean, useHarness, type TestPage } from './harness';
+import { expectClean, openByDialog, text, useHarness } from './harness';
 import { INVOKE_PATH, servedCommands } from './server';
 
 const harness = useHarness();
@@ -31,14 +31,6 @@ writeFileSync(
     'BEGIN:VCARD', 'VERSION:3.0', 'FN:Boris Ivanov', 'TEL:+79120001122', 'END:VCARD', '',
   ].join('\r\n'),
 );
-
-const text = (view: TestPage, selector: string) => view.page.locator(selector).first().textContent();
-
-async function openByDialog(view: TestPage, path: string) {
-  await view.queueOpen(path);
-  await view.page.locator('.dropzone .primary').click();
-  await view.page.locator('.file-line').waitFor();
-}
 
 describe('with the native commands', () => {
   test('a CSV file: preview, header switch, mapping, check, save, done', async (context) => {

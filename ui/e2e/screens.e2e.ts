@@ -1,6 +1,6 @@
 // The screens in the browser, driven by canned command answers.
 import { describe, expect, test } from 'vitest';
-import { expectClean, useHarness, type TestPage } from './harness';
+import { expectClean, openByDialog, text, useHarness } from './harness';
 import {
   analysisWithFindings,
   cleanAnalysis,
@@ -13,14 +13,6 @@ import {
 } from '../src/test/fixtures';
 
 const harness = useHarness();
-
-const text = (view: TestPage, selector: string) => view.page.locator(selector).first().textContent();
-
-async function openByDialog(view: TestPage, path: string) {
-  await view.queueOpen(path);
-  await view.page.locator('.dropzone .primary').click();
-  await view.page.locator('.file-line').waitFor();
-}
 
 describe('language', () => {
   test('starts in Russian, switches every text at once, keeps the screen and stores the choice', async () => {
