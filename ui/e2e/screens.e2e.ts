@@ -173,6 +173,18 @@ describe('screens', () => {
     await page.locator('.exclude input').check();
     expect(await text(view, 'section > p strong')).toBe('2');
 
+    // a language switch changes the texts, not the screen or the store
+    await page.getByRole('button', { name: 'EN', exact: true }).click();
+    expect(await text(view, 'section > p')).toBe('Contacts to save 2');
+    expect(await page.locator('.warnings li span:first-child').allTextContents()).toEqual([
+      'Rows without a phone and email', 'Invalid email', 'No name column selected',
+    ]);
+    expect(await text(view, '.duplicates strong')).toBe('Same phone');
+    expect(await text(view, '.exclude')).toBe(' Skip only identical rows (1)');
+    expect(await page.locator('.exclude input').isChecked()).toBe(true);
+    expect(await view.calls('analyze_file')).toHaveLength(1);
+    await page.getByRole('button', { name: 'RU', exact: true }).click();
+
     await view.queueSave('/out/contacts.vcf');
     await page.getByRole('button', { name: 'Сохранить результат' }).click();
     await page.locator('.done-panel').waitFor();
