@@ -1,8 +1,8 @@
 import { chromium, type Browser, type Page } from 'playwright-core';
-import { mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect } from 'vitest';
-import { REPO_DIR, startServer, type TestServer } from './server';
+import { DIST_DIR, REPO_DIR, startServer, type TestServer } from './server';
 import { installTestHost, type Canned, type SentCall } from './testHost';
 
 export const SCREENSHOT_DIR = join(REPO_DIR, 'build', 'screenshots');
@@ -38,6 +38,7 @@ export function useHarness(): Harness {
   const pages: Page[] = [];
 
   beforeAll(async () => {
+    if (!existsSync(join(DIST_DIR, 'index.html'))) throw new Error('ui/dist is missing: run npm run build first');
     server = await startServer();
     browser = await chromium.launch({
       executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
