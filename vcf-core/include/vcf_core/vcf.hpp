@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,10 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text);
 std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit);
 std::string quoted_printable_decode(std::string_view octets);
 std::optional<VcfParam> split_param(std::string_view piece);
-// The next piece of `pieces` (from `pos` on) that holds '='; `pos` moves past it.
-std::optional<VcfParam> next_property_param(const std::vector<std::string_view>& pieces, std::size_t& pos);
-std::vector<VcfParam> property_params(const std::vector<std::string_view>& pieces);
+// The header pieces after the name, as parameters in order. The step gives
+// the next pair from `pos` on, skipping pieces without '='; `pos` moves past it.
+std::optional<VcfParam> next_property_param(std::span<const std::string_view> pieces, std::size_t& pos);
+std::vector<VcfParam> property_params(std::span<const std::string_view> pieces);
 
 // Never fails; the empty text when no contact has content.
 std::string write_vcf(const std::vector<Contact>& contacts);
