@@ -102,56 +102,56 @@ TEST(AddPhone, SafeUnderConcurrentFirstUse) {
     }
 }
 
-TEST(AddPhone, LongWhiteSpaceRunsStayFastAndExact) {
-    // Thousands of blanks before a character that fails the extension would
-    // make the search backtrack over the run once per blank.
-    const std::string cell = "555-0100 x" + std::string(4900, ' ') + "a x12";
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
-        Contact contact;
-        add_phone(contact, cell, "");
-        ASSERT_EQ(contact.extension, "12");
-        ASSERT_EQ(contact.phone, "555-0100");
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-}
-
-TEST(PhoneExtension, CollapsedRunsFindTheSameMatch) {
-    // Each text is searched twice: with one white-space character per run,
-    // and with every run stretched past the collapsing threshold.
-    const std::string_view pieces[] = {"x", "1", "23", ";", ":", "=", "a", "#", ".", "ext", "доб", "-"};
-    const std::string_view spaces[] = {" ", "\n", "\t", "\xC2\xA0", "\xE3\x80\x80"};
+TEST(PhoneExtension, MendedSearchFindsThePlainMatch) {
+    // Random short texts, where the plain search is quick, must give the
+    // same match with and without the mends against backtracking.
+    const std::string_view pieces[] = {"x",  "1",   "23", ";", ":", "=", "a",          "#",  ".",
+                                       "ext", "доб", "-",  "Э", ";ext=", "\xE1\xB2\x81", " ", "\n",
+                                       "\t", "\xC2\xA0", "\xE3\x80\x80", "          ", " \n  \n "};
     std::mt19937 random(7);
     int matches = 0;
-    for (int round = 0; round < 3000; ++round) {
-        std::string short_text, long_text;
-        std::vector<std::size_t> short_starts, long_starts;
-        const int tokens = 1 + static_cast<int>(random() % 10);
-        for (int t = 0; t < tokens; ++t) {
-            short_starts.push_back(short_text.size());
-            long_starts.push_back(long_text.size());
-            if (random() % 3 == 0) {
-                const std::string_view space = spaces[random() % std::size(spaces)];
-                short_text.append(space);
-                long_text.append(space);
-                for (int k = 0; k < 9; ++k) long_text.append(random() % 2 ? space : " ");
-            } else {
-                const std::string_view piece = pieces[random() % std::size(pieces)];
-                short_text.append(piece);
-                long_text.append(piece);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int tokens = 1 + static_cast<int>(random() % 14);
+        for (int t = 0; t < tokens; ++t) text.append(pieces[random() % std::size(pieces)]);
+        const auto plain = search_extension_pattern(text);
+        const auto mended = find_phone_extension(text);
+        ASSERT_EQ(plain.has_value(), mended.has_value()) << text;
+        if (!plain) continue;
+        ++matches;
+        EXPECT_EQ(plain->start, mended->start) << text;
+        EXPECT_EQ(plain->digits.data(), mended->digits.data()) << text;
+        EXPECT_EQ(plain->digits, mended->digits) << text;
+    }
+    EXPECT_GT(matches, 1000);
+}
+
+TEST(PhoneExtension, CraftedTextsStayFast) {
+    auto repeat = [](std::string_view piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out.append(piece);
+        return out;
+    };
+    struct Case {
+        std::string text;
+        std::optional<std::string> digits;
+    };
+    const Case cases[] = {
+        {"x" + std::string(4990, ' ') + "a x12", "12"},  // blanks re-scanned before a failure
+        {repeat("x1;", 1660) + "\n", std::nullopt},      // every ";" tail scans to the line feed
+        {repeat(";ext=1", 830) + "\n", "1"},
+        {repeat("x1 \n", 1250) + "a", std::nullopt},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 50; ++round)
+        for (const Case& c : cases) {
+            const auto found = find_phone_extension(c.text);
+            ASSERT_EQ(found.has_value(), c.digits.has_value()) << round;
+            if (found) {
+                ASSERT_EQ(found->digits, *c.digits);
             }
         }
-        const auto short_match = find_phone_extension(short_text);
-        const auto long_match = find_phone_extension(long_text);
-        ASSERT_EQ(short_match.has_value(), long_match.has_value()) << short_text;
-        if (!short_match) continue;
-        ++matches;
-        EXPECT_EQ(short_match->digits, long_match->digits) << short_text;
-        const auto token = std::ranges::find(short_starts, short_match->start) - short_starts.begin();
-        ASSERT_LT(static_cast<std::size_t>(token), long_starts.size()) << short_text;
-        EXPECT_EQ(long_starts[token], long_match->start) << short_text;
-    }
-    EXPECT_GT(matches, 100);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(SciNotation, FindsExponentsAnywhere) {
