@@ -117,10 +117,12 @@ TEST(ContactsToXlsx, LayoutFailuresComeBackUnchanged) {
     EXPECT_TRUE(contacts_to_xlsx({wide}));
 }
 
-TEST(ContactsToXlsx, ReadByOpenpyxl) {
-    if (!external_readers::have_openpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+namespace {
+
+// What an independent program reads must be what we wrote: sheet, texts, pane.
+void expect_read_back(std::optional<external_readers::Reading> (*read)(const std::string&)) {
     for (const Output& out : outputs()) {
-        const auto reading = external_readers::read_with_openpyxl(out.bytes);
+        const auto reading = read(out.bytes);
         ASSERT_TRUE(reading) << out.name;
         EXPECT_EQ(reading->sheet_name, "Contacts") << out.name;
         EXPECT_EQ(reading->cells, cells_of(out.expected.grid)) << out.name;
@@ -129,14 +131,14 @@ TEST(ContactsToXlsx, ReadByOpenpyxl) {
     }
 }
 
+}  // namespace
+
+TEST(ContactsToXlsx, ReadByOpenpyxl) {
+    if (!external_readers::have_openpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    expect_read_back(external_readers::read_with_openpyxl);
+}
+
 TEST(ContactsToXlsx, ReadByGnumeric) {
     if (!external_readers::have_ssconvert()) GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
-    for (const Output& out : outputs()) {
-        const auto reading = external_readers::read_with_ssconvert(out.bytes);
-        ASSERT_TRUE(reading) << out.name;
-        EXPECT_EQ(reading->sheet_name, "Contacts") << out.name;
-        EXPECT_EQ(reading->cells, cells_of(out.expected.grid)) << out.name;
-        EXPECT_EQ(reading->non_text_cells, 0u) << out.name;
-        EXPECT_EQ(reading->frozen_top_left, out.expected.frozen_top_left) << out.name;
-    }
+    expect_read_back(external_readers::read_with_ssconvert);
 }
