@@ -26,19 +26,8 @@ std::string decode_utf8_lossy(std::string_view in) {
             ++i;
             continue;
         }
-        std::size_t need = 0;
-        std::uint8_t lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
+        auto [need, lo, hi] = utf8::lead(b);
+        if (need == 0) {
             utf8::append(out, replacement);
             ++i;
             continue;
