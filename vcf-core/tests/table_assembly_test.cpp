@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "table/csv_table.hpp"
 #include "vcf_core/table.hpp"
 
@@ -185,4 +187,23 @@ TEST(AssembleTable, WorkbookRows) {
 TEST(ReadCsvTable, VeryWideFileRefused) {
     const std::string wide = records(50, std::string(200000, ';') + "x");
     EXPECT_EQ(read_csv_table(wide, detect).error(), too_many_columns());
+}
+
+// Any bytes give a table whose row 0 is as wide as its widest row, or
+// EmptyResult.
+TEST(ReadCsvTable, ArbitraryBytesKeepTheShape) {
+    std::mt19937 gen(11);
+    const char alphabet[] = {'"', ';', ',', '\n', '\r', ' ', 'a', '@', '.', '1', '1', '+', '\xD0', '\xFF'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string in(gen() % 80, '\0');
+        for (char& c : in) c = alphabet[gen() % sizeof alphabet];
+        const auto got = read_csv_table(in, detect);
+        if (!got) {
+            EXPECT_EQ(got.error(), CoreError::empty_result()) << in;
+            continue;
+        }
+        ASSERT_FALSE(got->rows.empty());
+        for (const Row& row : got->rows) EXPECT_LE(row.size(), got->rows[0].size()) << in;
+        for (const auto& [col, kind] : got->guessed_mapping) EXPECT_LT(col, got->rows[0].size()) << in;
+    }
 }
