@@ -149,7 +149,10 @@ const std::map<std::string, std::string> ods_dates = {
     {"date", "2024-01-01T00:00:00"}, {"datetime", "2024-01-01T18:00:00"}, {"time", "PT12H00M00S"}};
 
 INSTANTIATE_TEST_SUITE_P(Formats, TypedWorkbook,
-                         testing::Values(FormatCase{"types.xlsx", {}}, FormatCase{"types_gnumeric.xlsx", {}}),
+                         testing::Values(FormatCase{"types.xlsx", {}}, FormatCase{"types_gnumeric.xlsx", {}},
+                                         FormatCase{"types.xls", {}}, 
+                                         // BIFF7 text is in the 1252 code page, which gnumeric fills with '?'.
+                                         FormatCase{"types_biff7.xls", {{"unicode", "Ünïcødé ????? ??"}}}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              for (char& c : name)
@@ -166,6 +169,8 @@ TEST(WorkbookFormulas, GiveTheirStoredResults) {
     const Case cases[] = {
         {"types.xlsx", {}},
         {"types_gnumeric.xlsx", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
+        {"types.xls", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
+        {"types_biff7.xls", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
     };
     for (const Case& c : cases) {
         const auto read = read_spreadsheet(workbook_fixture(c.file), 3);
@@ -175,7 +180,7 @@ TEST(WorkbookFormulas, GiveTheirStoredResults) {
 }
 
 TEST(WorkbookSheets, TwoSheetsAndAMissingThird) {
-    for (const char* file : {"two_sheets.xlsx", "two_sheets_gnumeric.xlsx"}) {
+    for (const char* file : {"two_sheets.xlsx", "two_sheets_gnumeric.xlsx", "two_sheets.xls", "two_sheets_biff7.xls"}) {
         const std::string bytes = workbook_fixture(file);
         const auto first = read_spreadsheet(bytes, 0);
         ASSERT_TRUE(first) << file << ": " << first.error().message();
