@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, TypedWorkbook,
                                          FormatCase{"types.xls", {}}, 
                                          // BIFF7 text is in the 1252 code page, which gnumeric fills with '?'.
                                          FormatCase{"types_biff7.xls", {{"unicode", "Ünïcødé ????? ??"}}},
-                                         FormatCase{"types.ods", ods_dates}),
+                                         FormatCase{"types.ods", ods_dates}, FormatCase{"types.xlsb", {}}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              for (char& c : name)
@@ -174,6 +174,7 @@ TEST(WorkbookFormulas, GiveTheirStoredResults) {
         {"types_biff7.xls", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
         // gnumeric stores a formula's error in ODS as a plain string result, so its text stays.
         {"types.ods", {{"Anna"}, {"42"}, {"TRUE"}, {"#DIV/0!"}}},
+        {"types.xlsb", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
     };
     for (const Case& c : cases) {
         const auto read = read_spreadsheet(workbook_fixture(c.file), 3);
@@ -184,7 +185,7 @@ TEST(WorkbookFormulas, GiveTheirStoredResults) {
 
 TEST(WorkbookSheets, TwoSheetsAndAMissingThird) {
     for (const char* file : {"two_sheets.xlsx", "two_sheets_gnumeric.xlsx", "two_sheets.xls", "two_sheets_biff7.xls",
-                             "two_sheets.ods"}) {
+                             "two_sheets.ods", "two_sheets.xlsb"}) {
         const std::string bytes = workbook_fixture(file);
         const auto first = read_spreadsheet(bytes, 0);
         ASSERT_TRUE(first) << file << ": " << first.error().message();
@@ -198,11 +199,16 @@ TEST(WorkbookSheets, TwoSheetsAndAMissingThird) {
 }
 
 TEST(WorkbookSheets, ChartSheetIsListedAndReadsEmpty) {
-    const std::string bytes = workbook_fixture("chart_sheet.xlsx");
-    const auto chart = read_spreadsheet(bytes, 1);
-    ASSERT_TRUE(chart) << chart.error().message();
-    EXPECT_EQ(chart->sheets, (std::vector<std::string>{"Data", "Chart"}));
-    EXPECT_TRUE(chart->rows.empty());
+    for (const char* file : {"chart_sheet.xlsx", "chart_sheet.xlsb"}) {
+        const std::string bytes = workbook_fixture(file);
+        const auto chart = read_spreadsheet(bytes, 1);
+        ASSERT_TRUE(chart) << file << ": " << chart.error().message();
+        EXPECT_EQ(chart->sheets, (std::vector<std::string>{"Data", "Chart"})) << file;
+        EXPECT_TRUE(chart->rows.empty()) << file;
+        const auto data = read_spreadsheet(bytes, 0);
+        ASSERT_TRUE(data) << file;
+        EXPECT_EQ(data->rows, std::vector<Row>{{"1"}}) << file;
+    }
 }
 
 TEST(WorkbookOpen, WhatDoesNotOpenFailsFirst) {

@@ -5,11 +5,9 @@
 #include <gsf/gsf-utils.h>
 #include <unicode/ucnv.h>
 
-#include <bit>
-#include <cstring>
 #include <mutex>
 
-#include "vcf_core/utf8.hpp"
+#include "workbook/binary.hpp"
 #include "workbook/formats.hpp"
 
 namespace vcf_core {
@@ -35,29 +33,9 @@ enum Record : std::uint16_t {
     string_record = 0x0207,
 };
 
-std::uint16_t u16(std::string_view data, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) |
-                                      (static_cast<unsigned char>(data[at + 1]) << 8));
-}
-
-std::uint32_t u32(std::string_view data, std::size_t at) {
-    return u16(data, at) | (static_cast<std::uint32_t>(u16(data, at + 2)) << 16);
-}
-
-double f64(std::string_view data, std::size_t at) {
-    std::uint64_t bits = u32(data, at) | (static_cast<std::uint64_t>(u32(data, at + 4)) << 32);
-    return std::bit_cast<double>(bits);
-}
-
-Cell rk_value(std::uint32_t rk) {
-    const bool div100 = rk & 1;
-    if (rk & 2) {
-        const auto value = static_cast<std::int32_t>(rk) >> 2;
-        if (div100) return static_cast<double>(value) / 100.0;
-        return std::int64_t{value};
-    }
-    const double value = std::bit_cast<double>(static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32);
-    return div100 ? value / 100.0 : value;
+void append_units(std::string_view bytes, bool wide, std::string& out) {
+    if (wide) append_utf16le(bytes, out);
+    else append_latin1(bytes, out);
 }
 
 // One record with the CONTINUE records after it: strings may run across them.
@@ -94,13 +72,13 @@ public:
     bool u16(std::uint32_t& out) {
         std::string bytes;
         if (!read(2, bytes)) return false;
-        out = vcf_core::u16(bytes, 0);
+        out = le16(bytes, 0);
         return true;
     }
     bool u32(std::uint32_t& out) {
         std::string bytes;
         if (!read(4, bytes)) return false;
-        out = vcf_core::u32(bytes, 0);
+        out = le32(bytes, 0);
         return true;
     }
     // `count` characters; where they run into the next record it starts with a fresh flags byte.
@@ -121,25 +99,6 @@ public:
             count -= n;
         }
         return true;
-    }
-
-    static void append_units(std::string_view bytes, bool wide, std::string& out) {
-        if (!wide) {
-            for (const char c : bytes) utf8::append(out, static_cast<unsigned char>(c));
-            return;
-        }
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            char32_t unit = vcf_core::u16(bytes, i);
-            if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-                const char32_t low = vcf_core::u16(bytes, i + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    utf8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                    i += 2;
-                    continue;
-                }
-            }
-            utf8::append(out, unit >= 0xD800 && unit <= 0xDFFF ? U'\uFFFD' : unit);
-        }
     }
 
 private:
@@ -169,7 +128,7 @@ bool short_unicode_string(std::string_view data, std::string& out) {
     const std::size_t count = static_cast<unsigned char>(data[0]);
     const bool wide = data[1] & 1;
     if (2 + count * (wide ? 2 : 1) > data.size()) return false;
-    Segments::append_units(data.substr(2, count * (wide ? 2 : 1)), wide, out);
+    append_units(data.substr(2, count * (wide ? 2 : 1)), wide, out);
     return true;
 }
 
@@ -187,7 +146,7 @@ std::string codepage_text(std::string_view bytes, std::uint16_t codepage) {
                                          bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) {
         out.clear();
-        Segments::append_units(bytes, false, out);  // unknown code page: Latin-1
+        append_units(bytes, false, out);  // unknown code page: Latin-1
         return out;
     }
     out.resize(static_cast<std::size_t>(written));
@@ -209,16 +168,16 @@ public:
             damaged_ = pos_ != stream_.size();
             return false;
         }
-        const std::uint16_t length = u16(stream_, pos_ + 2);
+        const std::uint16_t length = le16(stream_, pos_ + 2);
         if (pos_ + 4 + length > stream_.size()) {
             damaged_ = true;
             return false;
         }
-        record = {u16(stream_, pos_), stream_.substr(pos_ + 4, length)};
+        record = {le16(stream_, pos_), stream_.substr(pos_ + 4, length)};
         pos_ += 4 + length;
         return true;
     }
-    bool peek_continue() const { return pos_ + 4 <= stream_.size() && u16(stream_, pos_) == continue_record; }
+    bool peek_continue() const { return pos_ + 4 <= stream_.size() && le16(stream_, pos_) == continue_record; }
     bool damaged() const { return damaged_; }
 
 private:
@@ -302,14 +261,14 @@ std::optional<XlsBook> open_xls(std::string_view bytes) {
     RecordReader records(book.stream, 0);
     RecordView record;
     if (!records.next(record) || record.type != bof || record.data.size() < 4) return std::nullopt;
-    const std::uint16_t version = u16(record.data, 0);
+    const std::uint16_t version = le16(record.data, 0);
     if (version != 0x0600 && version != 0x0500) return std::nullopt;
     book.biff5 = version == 0x0500;
     while (records.next(record) && record.type != eof) {
         switch (record.type) {
         case filepass: return std::nullopt;  // encrypted: nothing after this can be read
         case codepage_record:
-            if (record.data.size() >= 2) book.codepage = u16(record.data, 0);
+            if (record.data.size() >= 2) book.codepage = le16(record.data, 0);
             break;
         case boundsheet: {
             if (record.data.size() < 7) return std::nullopt;
@@ -324,7 +283,7 @@ std::optional<XlsBook> open_xls(std::string_view bytes) {
                 if (!short_unicode_string(record.data.substr(6), name)) return std::nullopt;
             }
             book.sheets.push_back(std::move(name));
-            book.offsets.push_back(u32(record.data, 0));
+            book.offsets.push_back(le32(record.data, 0));
             book.charts.push_back(kind == 2);
             break;
         }
@@ -370,11 +329,11 @@ Result<void> read_xls_sheet(const XlsBook& book, std::size_t index, SheetGrid& g
         if (record.type == eof) --depth;
         if (depth != 1) continue;
         const bool cell = data.size() >= 6;
-        const std::uint64_t row = cell ? u16(data, 0) : 0, col = cell ? u16(data, 2) : 0;
+        const std::uint64_t row = cell ? le16(data, 0) : 0, col = cell ? le16(data, 2) : 0;
         switch (record.type) {
         case labelsst: {
             if (data.size() < 10) return damaged("short LABELSST record");
-            const std::uint32_t at = u32(data, 6);
+            const std::uint32_t at = le32(data, 6);
             if (at >= book.shared_strings.size()) return damaged("shared string index out of range");
             grid.put(row, col, book.shared_strings[at]);
             pending_string = false;
@@ -390,19 +349,19 @@ Result<void> read_xls_sheet(const XlsBook& book, std::size_t index, SheetGrid& g
         }
         case rk:
             if (data.size() < 10) return damaged("short RK record");
-            grid.put(row, col, rk_value(u32(data, 6)));
+            grid.put(row, col, rk_value(le32(data, 6)));
             pending_string = false;
             break;
         case mulrk: {
             if (data.size() < 6 || (data.size() - 6) % 6 != 0) return damaged("malformed MULRK record");
             const std::size_t count = (data.size() - 6) / 6;
-            for (std::size_t k = 0; k < count; ++k) grid.put(row, col + k, rk_value(u32(data, 4 + k * 6 + 2)));
+            for (std::size_t k = 0; k < count; ++k) grid.put(row, col + k, rk_value(le32(data, 4 + k * 6 + 2)));
             pending_string = false;
             break;
         }
         case number:
             if (data.size() < 14) return damaged("short NUMBER record");
-            grid.put(row, col, f64(data, 6));
+            grid.put(row, col, le_double(data, 6));
             pending_string = false;
             break;
         case boolerr:
@@ -415,7 +374,7 @@ Result<void> read_xls_sheet(const XlsBook& book, std::size_t index, SheetGrid& g
             if (data.size() < 14) return damaged("short FORMULA record");
             pending_string = false;
             if (static_cast<unsigned char>(data[12]) != 0xFF || static_cast<unsigned char>(data[13]) != 0xFF) {
-                grid.put(row, col, f64(data, 6));
+                grid.put(row, col, le_double(data, 6));
                 break;
             }
             switch (static_cast<unsigned char>(data[6])) {
