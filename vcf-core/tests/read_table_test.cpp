@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "table_test_support.hpp"
 #include "workbook_fixture.hpp"
 
-namespace vcf_core {
-void PrintTo(const CoreError& e, std::ostream* os) { *os << e.message(); }
-}  // namespace vcf_core
-
 using namespace vcf_core;
-using K = ColumnKind;
-using Rows = std::vector<Row>;
+using namespace table_test;
 
 namespace {
-
-const TableOptions detect{};
 
 std::string text_cell(std::string_view text) {
     return "<c t=\"inlineStr\"><is><t>" + std::string(text) + "</t></is></c>";
@@ -104,14 +98,5 @@ TEST(ReadTable, WorkbookFailuresInOrder) {
         {"5,002 rows: the reader's limit", xlsx_bytes({{"S", sheet_rows(5002, header_row)}}), detect,
          CoreError::too_many_rows(5000)},
     };
-    for (const Case& c : cases) {
-        const auto got = read_table("book.xlsx", c.bytes, c.options);
-        if (c.error) {
-            ASSERT_FALSE(got.has_value()) << c.what;
-            EXPECT_EQ(got.error(), *c.error) << c.what;
-        } else {
-            ASSERT_TRUE(got.has_value()) << c.what << ": " << got.error().message();
-            EXPECT_EQ(got->rows.size(), c.rows) << c.what;
-        }
-    }
+    for (const Case& c : cases) expect_outcome(read_table("book.xlsx", c.bytes, c.options), c.error, c.rows, c.what);
 }
