@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup ui configure build test test-native test-ui clean
+.PHONY: setup ui configure build run test test-native test-ui clean
 
 setup:
 	@bash setup/install.sh
@@ -16,6 +16,10 @@ configure: setup
 
 build: ui configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# Builds and opens the program's window.
+run: build
+	@./$(BUILD)/zelvo
 
 test-native: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
