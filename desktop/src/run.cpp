@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app_context.hpp"
-#include "dispatch.hpp"
 #include "embedded_assets.hpp"
 #include "host/builder.hpp"
 #include "host/dialog_service.hpp"
+#include "ipc/dispatch.hpp"
 
 namespace zelvo {
 
@@ -79,7 +79,9 @@ void stop_process(std::string_view message, std::string_view description, std::s
 void run() {
     host::Builder builder = host::make_builder();
     host::register_service(builder, host::dialog_service());
-    host::set_invoke_handler(builder, ipc::dispatch_command);
+    host::set_invoke_handler(builder, [ops = ipc::default_command_ops()](ipc::InvokeCall call) {
+        return ipc::dispatch_command(std::move(call), ops);
+    });
     host::AppContext context = context_on_own_thread(embedded_assets());
     auto app = host::build(std::move(builder), std::move(context));
     if (!app) stop_process("error while running the Zelvo desktop application", app.error());

@@ -7,7 +7,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(Arguments, RefuseWithTheKeyAndWhatWasFound) {
+TEST(HostArguments, RefuseWithTheKeyAndWhatWasFound) {
     struct Case {
         json args;
         std::string complaint;  // empty: accepted
@@ -26,7 +26,7 @@ TEST(Arguments, RefuseWithTheKeyAndWhatWasFound) {
     }
 }
 
-TEST(Arguments, ReadIntegersAndOptionalFlags) {
+TEST(HostArguments, ReadIntegersAndOptionalFlags) {
     EXPECT_EQ(integer_argument({{"handler", 12}}, "c", "handler").value(), 12);
     EXPECT_FALSE(integer_argument({{"handler", 1.5}}, "c", "handler"));
     EXPECT_FALSE(integer_argument({{"handler", "1"}}, "c", "handler"));
