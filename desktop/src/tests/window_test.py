@@ -157,6 +157,9 @@ class WebDriver:
         return self.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null;", css)
 
     def screenshot(self, path):
+        # Two frames, so that the picture shows the last change of the page.
+        self.run_async("requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+        time.sleep(0.3)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(base64.b64decode(self.call("GET", "/screenshot")))
@@ -215,12 +218,20 @@ def real_page(w):
     return w.driver.run("return !!document.querySelector('.dropzone');")
 
 
-def require_page_and_commands(w):
+def missing_parts(w):
+    """Why the page's own flows cannot run yet, or None."""
     if not real_page(w):
-        raise Skip("the page has not landed")
+        return "the page has not landed"
     answer = w.driver.invoke("inspect_file", {"path": ""})
     if answer == ["err", "unknown command inspect_file"]:
-        raise Skip("the commands have not landed")
+        return "the commands have not landed"
+    return None
+
+
+def require_page_and_commands(w):
+    missing = missing_parts(w)
+    if missing:
+        raise Skip(missing)
 
 
 def write_csv(folder):
@@ -288,6 +299,7 @@ def scenario_refused(build):
 def scenario_drop(build):
     with Window(build) as w:
         d = w.driver
+        missing = missing_parts(w)
         folder = tempfile.mkdtemp(dir=w.home)
         csv = write_csv(folder)
         # Our own listeners hear the four events as the page's would.
@@ -304,7 +316,8 @@ def scenario_drop(build):
         expect_equal(names, ["drag-enter", "drag-over", "drag-drop"], "drag events")
         expect_equal(events[2][1]["paths"], [csv, "/tmp/b c.vcf"], "dropped paths")
         expect_equal(d.call("GET", "/url"), "zelvo://localhost/index.html", "page kept")
-        require_page_and_commands(w)
+        if missing:
+            raise Skip(missing)
         wait_for("the preview of the dropped file", lambda: d.text(".file-line code") == "contacts.csv")
         d.screenshot(os.path.join(build, "screenshots", "window-dropped.png"))
 
