@@ -19,7 +19,7 @@ const Service* service_for(const Runtime& runtime, std::string_view command) {
 
 void route(Runtime& runtime, std::string command, nlohmann::json args, ipc::Responder respond) {
 #ifdef ZELVO_AUTOMATION
-    if (command == "host:test.drop") return simulate_drop(runtime, args, std::move(respond));
+    if (command == "host:test.drag_source") return open_drag_source(runtime, args, std::move(respond));
 #endif
     const Service* service = service_for(runtime, command);
     if (service != nullptr || is_builtin_command(command)) {

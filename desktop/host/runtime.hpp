@@ -61,9 +61,10 @@ void run_builtin_command(Runtime& runtime, const std::string& command, const nlo
                          ipc::Responder respond);
 
 #ifdef ZELVO_AUTOMATION
-// Test build only: lets WebDriver drive the window and fake drops.
+// Test build only: lets WebDriver drive the window, and gives the tests a
+// window to drag files from.
 void allow_automation(Runtime& runtime);
-void simulate_drop(Runtime& runtime, const nlohmann::json& args, ipc::Responder respond);
+void open_drag_source(Runtime& runtime, const nlohmann::json& args, ipc::Responder respond);
 #endif
 
 }  // namespace zelvo::host

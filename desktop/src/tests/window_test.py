@@ -201,6 +201,26 @@ class Window:
                                capture_output=True, text=True)
         return found.stdout.splitlines()
 
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env={**os.environ, "DISPLAY": self.display.name},
+                       check=True, timeout=TIMEOUT)
+
+    def drag_files(self, paths, drop=True):
+        """Drags the files from a source window onto the web view with the X
+        test pointer; without drop, back out again and let go over the source."""
+        expect_equal(self.driver.invoke("host:test.drag_source", {"paths": paths, "x": 1000, "y": 100}),
+                     ["ok", None], "drag source")
+        wait_for("the drag source", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "drag source"],
+            env={**os.environ, "DISPLAY": self.display.name}, capture_output=True).returncode == 0)
+        steps = ["mousemove", "--sync", 1100, 200, "mousedown", 1, "sleep", 0.3,
+                 "mousemove", "--sync", 1080, 190, "sleep", 0.3,
+                 "mousemove", "--sync", 700, 300, "sleep", 0.3,
+                 "mousemove", "--sync", 450, 350, "sleep", 0.5]
+        if not drop:
+            steps += ["mousemove", "--sync", 1100, 200, "sleep", 0.5]
+        self.xdotool(*steps, "mouseup", 1)
+
     def __enter__(self):
         return self
 
@@ -302,19 +322,36 @@ def scenario_drop(build):
         missing = missing_parts(w)
         folder = tempfile.mkdtemp(dir=w.home)
         csv = write_csv(folder)
+        other = os.path.join(folder, "b c#ü.vcf")
         # Our own listeners hear the four events as the page's would.
-        events = d.run_async(
-            "const h = window.__ZELVO_HOST__, got = [];"
+        d.run_async(
+            "const h = window.__ZELVO_HOST__; window.heard = [];"
             "(async () => {"
             "  for (const e of ['drag-enter', 'drag-over', 'drag-drop', 'drag-leave'])"
             "    await h.invoke('host:event.listen', {event: e, target: {kind: 'webview', label: 'main'},"
-            "                   handler: h.callback(ev => got.push([ev.event, ev.payload]))});"
-            "  await h.invoke('host:test.drop', {paths: [arguments[0], '/tmp/b c.vcf']});"
-            "  setTimeout(() => done(got), 300);"
-            "})();", csv)
+            "                   handler: h.callback(ev => window.heard.push([ev.event, ev.payload]))});"
+            "  done(true);"
+            "})();")
+        heard = lambda: d.run("return window.heard;")
+
+        w.drag_files([csv], drop=False)
+        wait_for("drag-leave", lambda: heard() and heard()[-1][0] == "drag-leave")
+        names = [e[0] for e in heard()]
+        expect_equal((names[0], names[-1], set(names[1:-1]) <= {"drag-over"}),
+                     ("drag-enter", "drag-leave", True), f"events of a drag that leaves: {names}")
+        expect_equal(heard()[0][1]["paths"], [csv], "paths while dragging")
+
+        d.run("window.heard = [];")
+        w.drag_files([csv, other])
+        wait_for("drag-drop", lambda: heard() and heard()[-1][0] == "drag-drop")
+        time.sleep(0.5)  # no leave may follow the drop
+        events = heard()
         names = [e[0] for e in events]
-        expect_equal(names, ["drag-enter", "drag-over", "drag-drop"], "drag events")
-        expect_equal(events[2][1]["paths"], [csv, "/tmp/b c.vcf"], "dropped paths")
+        expect_equal((names[0], names[-1], set(names[1:-1]) <= {"drag-over"}),
+                     ("drag-enter", "drag-drop", True), f"events of a drop: {names}")
+        expect_equal(events[-1][1]["paths"], [csv, other], "dropped paths")
+        position = events[-1][1]["position"]
+        expect_equal((position["x"], position["y"]), (450, 350), "drop position")
         expect_equal(d.call("GET", "/url"), "zelvo://localhost/index.html", "page kept")
         if missing:
             raise Skip(missing)
