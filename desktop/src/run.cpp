@@ -35,14 +35,23 @@ std::string thread_name() {
     return name;
 }
 
+// The thread and the position, then "MESSAGE: DESCRIPTION".
+void report_failure(std::string_view message, std::string_view description, std::source_location where) {
+    std::string_view file = where.file_name();  // from the repository's root on
+    if (const auto at = file.rfind("desktop/"); at != std::string_view::npos) file.remove_prefix(at);
+    std::fprintf(stderr, "thread '%s' stopped at %.*s:%u:\n%.*s: %.*s\n", thread_name().c_str(),
+                 int(file.size()), file.data(), unsigned(where.line()), int(message.size()),
+                 message.data(), int(description.size()), description.data());
+}
+
 void* create_context(void* data) {
     auto& job = *static_cast<ContextJob*>(data);
     const std::string name(context_thread_name, 15);
     pthread_setname_np(pthread_self(), name.c_str());
     auto context = build_app_context(job.assets);
     if (!context) {
-        std::fprintf(stderr, "thread '%s' stopped at %s:%d:\nthe application context cannot be built: %s\n",
-                     thread_name().c_str(), __FILE__, __LINE__, context.error().c_str());
+        report_failure("the application context cannot be built", context.error(),
+                       std::source_location::current());
         return nullptr;
     }
     job.context = std::move(*context);
@@ -70,9 +79,7 @@ host::AppContext context_on_own_thread(host::AssetTable assets) {
 }  // namespace
 
 void stop_process(std::string_view message, std::string_view description, std::source_location where) {
-    std::fprintf(stderr, "thread '%s' stopped at %s:%u:\n%.*s: %.*s\n", thread_name().c_str(),
-                 where.file_name(), unsigned(where.line()), int(message.size()), message.data(),
-                 int(description.size()), description.data());
+    report_failure(message, description, where);
     std::exit(101);
 }
 
