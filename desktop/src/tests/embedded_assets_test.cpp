@@ -9,24 +9,14 @@
 
 #include "app_context.hpp"
 #include "host/scheme.hpp"
+#include "host/tests/test_support.hpp"
 
 // The table built from the page (ui/dist), or from the placeholder page
 // while the page is not built.
 namespace zelvo {
 namespace {
 
-std::string sha256_source(std::string_view bytes) {
-    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-    guint8 digest[32];
-    gsize length = sizeof digest;
-    g_checksum_get_digest(sum, digest, &length);
-    g_checksum_free(sum);
-    gchar* b64 = g_base64_encode(digest, length);
-    std::string out = "'sha256-" + std::string(b64) + "'";
-    g_free(b64);
-    return out;
-}
+using host::test::sha256_source;
 
 TEST(EmbeddedPage, HoldsTheStartPageAndAHashForEveryScript) {
     const host::AssetTable table = embedded_assets();
