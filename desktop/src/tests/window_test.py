@@ -178,9 +178,10 @@ class WebDriver:
 class Window:
     """Display, automated program and WebDriver session, stopped on exit."""
 
-    def __init__(self, build, dialogs=None):
+    def __init__(self, build, home=None):
         self.build = build
-        self.home = tempfile.mkdtemp(prefix="zelvo-window-")
+        self.own_home = home is None
+        self.home = home or tempfile.mkdtemp(prefix="zelvo-window-")
         self.dialogs = os.path.join(self.home, "dialogs.txt")
         open(self.dialogs, "w").close()
         self.display = Display()
@@ -230,7 +231,8 @@ class Window:
                 stop()
             except Exception:
                 pass
-        shutil.rmtree(self.home, ignore_errors=True)
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 def real_page(w):
@@ -400,6 +402,17 @@ def scenario_close(build):
             expect_equal(len(w.x_window_titles()), 1, "windows left")
         finally:
             other.stop()
+
+
+def scenario_storage(build):
+    """The page's local storage (its language) survives from one run to the next."""
+    with tempfile.TemporaryDirectory() as home:
+        with Window(build, home) as w:
+            w.driver.run("localStorage.setItem('zelvo-test', 'kept');")
+            w.driver.close_window()
+            expect_equal(w.program.wait()[0], 0, "exit code")
+        with Window(build, home) as w:
+            expect_equal(w.driver.run("return localStorage.getItem('zelvo-test');"), "kept", "stored item")
 
 
 def scenario_no_display(build):
