@@ -285,6 +285,9 @@ def scenario_start(build):
             raise AssertionError(f"X window titles {titles}")
         size = d.call("GET", "/window/rect")
         expect_equal((size["width"], size["height"]), (900, 680), "window size")
+        for asked, got in (((300, 300), (510, 480)), ((1200, 850), (1200, 850)), ((900, 680), (900, 680))):
+            rect = d.call("POST", "/window/rect", {"width": asked[0], "height": asked[1]})
+            expect_equal((rect["width"], rect["height"]), got, f"window resized to {asked}")
         # The policy: only the IPC endpoint may be fetched, not even the page's own origin.
         fetched = d.run_async("fetch('zelvo://localhost/index.html').then(() => done('fetched'),"
                               " () => done('refused'));")
