@@ -86,17 +86,24 @@ class Program:
         if inspector_port:
             env["WEBKIT_INSPECTOR_SERVER"] = f"127.0.0.1:{inspector_port}"
         env.update(extra_env or {})
-        self.process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+        # Files, not pipes: nobody reads while the window runs.
+        self.output = tempfile.TemporaryFile()
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.output, stderr=self.errors)
 
     def wait(self, timeout=TIMEOUT):
-        out, err = self.process.communicate(timeout=timeout)
-        return self.process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+        self.process.wait(timeout)
+        texts = []
+        for f in (self.output, self.errors):
+            f.seek(0)
+            texts.append(f.read().decode(errors="replace"))
+        return self.process.returncode, texts[0], texts[1]
 
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.communicate()
+            self.process.wait()
 
 
 class WebDriver:
