@@ -3,8 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 SANITIZED ?= build-sanitized
+FUZZED ?= build-fuzz
+FUZZ_SECONDS ?= 180
 
-.PHONY: setup ui configure build test test-native test-sanitized test-ui clean
+.PHONY: setup ui configure build run test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui clean
 
 setup:
 	@bash setup/install.sh
@@ -19,6 +21,10 @@ configure: setup
 build: ui configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Builds and opens the program's window.
+run: build
+	@./$(BUILD)/zelvo
+
 test-native: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -30,11 +36,24 @@ test-sanitized: setup
 	@cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS, `make test` briefly.
+fuzz-build: setup
+	@cmake -S . -B $(FUZZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+		-DZELVO_FUZZ=ON -DZELVO_SHELL=OFF -DZELVO_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZED) -j $(JOBS)
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZED)/fuzz $(FUZZ_SECONDS)
+
+test-fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZED)/fuzz 20
+
 # The page's unit tests, then its end-to-end tests against the built page.
 test-ui: build
 	@if [ -f ui/package.json ]; then cd ui && npm test --silent && npm run --silent e2e; fi
 
-test: test-native test-sanitized test-ui
+test: test-native test-sanitized test-fuzz test-ui
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)
