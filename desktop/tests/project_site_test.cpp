@@ -1,0 +1,68 @@
+// open_project_site through the dispatcher, with an opener in place of the
+// browser.
+#include "app_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "command_calls.hpp"
+
+using nlohmann::json;
+using zelvo::TaskPool;
+using zelvo::test::invoke;
+
+namespace {
+
+struct FakeBrowser {
+    bool works = true;
+    std::mutex mutex;
+    std::vector<std::string> opened;
+
+    zelvo::UriOpener opener() {
+        return [this](const std::string& uri) {
+            const std::lock_guard lock(mutex);
+            opened.push_back(uri);
+            return works;
+        };
+    }
+};
+
+}  // namespace
+
+TEST(OpenProjectSite, AnswersNullEitherWayAndIgnoresArguments) {
+    TaskPool pool(2);
+    FakeBrowser browser;
+    const auto ops = zelvo::with_project_site({}, [&]() -> TaskPool& { return pool; }, browser.opener());
+
+    const zelvo::ipc::InvokeBody bodies[] = {json::object(), json{{"path", 3}, {"x", nullptr}}, json(17),
+                                             zelvo::ipc::RawBody{"not json"}};
+    for (const auto& body : bodies) {
+        const auto answer = invoke(ops, "open_project_site", body);
+        EXPECT_TRUE(answer.resolved);
+        EXPECT_TRUE(answer.value.is_null());
+    }
+    EXPECT_EQ(browser.opened, std::vector<std::string>(4, "https://zelvo.example.org/"));
+
+    browser.works = false;
+    const auto failed = invoke(ops, "open_project_site", json::object());
+    EXPECT_FALSE(failed.resolved);
+    EXPECT_TRUE(failed.value.is_null());  // no error record
+}
+
+TEST(OpenProjectSite, RunsOnTheFirstPoolUseAndOffTheCallingThread) {
+    TaskPool pool(2);
+    std::atomic<int> pool_asked = 0;
+    std::thread::id opener_thread;
+    const auto ops = zelvo::with_project_site(
+        {}, [&]() -> TaskPool& { ++pool_asked; return pool; },
+        [&](const std::string&) {
+            opener_thread = std::this_thread::get_id();
+            return true;
+        });
+    EXPECT_EQ(pool_asked, 0);
+    EXPECT_TRUE(invoke(ops, "open_project_site", json::object()).resolved);
+    EXPECT_EQ(pool_asked, 1);
+    EXPECT_NE(opener_thread, std::this_thread::get_id());
+}
