@@ -1,0 +1,267 @@
+// XLSX: SpreadsheetML parts in a zip package.
+#include <charconv>
+
+#include "vcf_core/utf8.hpp"
+#include "workbook/formats.hpp"
+#include "workbook/package.hpp"
+#include "workbook/xml_reader.hpp"
+
+namespace vcf_core {
+
+namespace {
+
+using Token = XmlReader::Token;
+
+CoreError damaged(std::string what) { return CoreError::excel_read(std::move(what)); }
+
+bool is_cell_sheet(const Relationship& relationship) {
+    return has_type(relationship, "worksheet") || has_type(relationship, "dialogsheet") ||
+           has_type(relationship, "xlMacrosheet") || has_type(relationship, "xlIntlMacrosheet");
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of an "_xHHHH_" escape at `at`, or -1.
+int escaped_unit(std::string_view text, std::size_t at) {
+    if (at + 7 > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return -1;
+    int unit = 0;
+    for (std::size_t k = 2; k < 6; ++k) {
+        const int digit = hex_value(text[at + k]);
+        if (digit < 0) return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// Characters XML cannot carry are written as "_xHHHH_" (UTF-16 units); "_x005F_" escapes "_".
+void unescape_units(std::string& text) {
+    if (text.find("_x") == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const int unit = escaped_unit(text, i);
+        if (unit < 0) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        i += 7;
+        char32_t cp = static_cast<char32_t>(unit);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const int low = escaped_unit(text, i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
+                i += 7;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        utf8::append(out, cp);
+    }
+    text = std::move(out);
+}
+
+// After a start tag: all text up to its end tag.
+void collect_text(XmlReader& xml, std::string& out) {
+    for (std::size_t depth = 1; depth > 0;) {
+        switch (xml.next()) {
+        case Token::start: ++depth; break;
+        case Token::end: --depth; break;
+        case Token::text: out += xml.text(); break;
+        case Token::done: return;
+        }
+    }
+}
+
+// After <si> or <is>: the plain text and the rich-text runs joined; phonetic runs left out.
+std::string string_item(XmlReader& xml) {
+    std::string out;
+    for (std::size_t depth = 1; depth > 0;) {
+        const Token token = xml.next();
+        if (token == Token::done) break;
+        if (token == Token::end) --depth;
+        if (token != Token::start) continue;
+        if (xml.name() == "t") collect_text(xml, out);
+        else if (xml.name() == "r") ++depth;
+        else xml.skip();
+    }
+    return out;
+}
+
+Result<std::vector<std::string>> shared_strings(XlsxBook& book) {
+    std::vector<std::string> out;
+    if (book.shared_strings.empty()) return out;
+    auto text = book.zip.read(book.shared_strings);
+    if (!text) return std::unexpected(text.error());
+    XmlReader xml(*text);
+    for (Token token; (token = xml.next()) != Token::done;)
+        if (token == Token::start && xml.name() == "si") {
+            out.push_back(string_item(xml));
+            unescape_units(out.back());
+        }
+    if (xml.failed()) return std::unexpected(damaged("malformed shared strings"));
+    return out;
+}
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// "B3" to zero-based row and column.
+bool parse_reference(std::string_view ref, std::uint64_t& row, std::uint64_t& col) {
+    std::size_t i = 0;
+    std::uint64_t letters = 0;
+    for (; i < ref.size() && i < 4; ++i) {
+        const char c = ref[i];
+        if (c >= 'A' && c <= 'Z') letters = letters * 26 + static_cast<std::uint64_t>(c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z') letters = letters * 26 + static_cast<std::uint64_t>(c - 'a' + 1);
+        else break;
+    }
+    std::uint64_t number = 0;
+    if (letters == 0 || letters > max_sheet_col || !parse_number(ref.substr(i), number) || number == 0 ||
+        number > max_sheet_row)
+        return false;
+    row = number - 1;
+    col = letters - 1;
+    return true;
+}
+
+Cell typed_cell(std::string_view type, std::string value, bool has_value,
+                const std::vector<std::string>& strings, bool& bad_index) {
+    if (!has_value) return {};
+    if (type == "s") {
+        std::size_t index = 0;
+        if (!parse_number(std::string_view(value), index) || index >= strings.size()) {
+            bad_index = true;
+            return {};
+        }
+        return strings[index];
+    }
+    if (type == "str" || type == "inlineStr") {
+        unescape_units(value);
+        return value;
+    }
+    if (type == "e") return CellError{};
+    if (type == "d") return IsoText{std::move(value)};
+    if (type == "b") {
+        if (value == "1" || value == "true") return true;
+        if (value == "0" || value == "false") return false;
+        return value;
+    }
+    double number = 0;
+    if (parse_number(std::string_view(value), number)) return number;
+    return value;  // a number the writer spelt oddly stays readable as text
+}
+
+}  // namespace
+
+std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
+    auto zip = ZipArchive::open(bytes);
+    if (!zip) return std::nullopt;
+    const std::string workbook = office_document(*zip).value_or("xl/workbook.xml");
+    if (!zip->contains(workbook)) return std::nullopt;
+    auto text = zip->read(workbook);
+    if (!text) return std::nullopt;
+    auto relationships = read_relationships(*zip, workbook);
+    if (!relationships) return std::nullopt;
+
+    XlsxBook book{std::move(*zip), {}, {}, {}};
+    XmlReader xml(*text);
+    bool first = true;
+    for (Token token; (token = xml.next()) != Token::done;) {
+        if (token != Token::start) continue;
+        if (first && xml.name() != "workbook") return std::nullopt;
+        first = false;
+        if (xml.name() != "sheet") continue;
+        const std::string id = xml.attribute_text("id");
+        std::string part = "?";  // a sheet without its part fails when read
+        for (const Relationship& relationship : *relationships) {
+            if (relationship.id != id) continue;
+            part = is_cell_sheet(relationship) ? relationship.part : std::string();
+            break;
+        }
+        book.sheets.push_back(xml.attribute_text("name"));
+        book.parts.push_back(std::move(part));
+    }
+    if (xml.failed() || first) return std::nullopt;
+    for (const Relationship& relationship : *relationships)
+        if (has_type(relationship, "sharedStrings")) book.shared_strings = relationship.part;
+    return book;
+}
+
+Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid) {
+    const std::string& part = book.parts[index];
+    if (part.empty()) return {};  // chart sheets hold no cells
+    auto strings = shared_strings(book);
+    if (!strings) return std::unexpected(strings.error());
+    auto text = book.zip.read(part);
+    if (!text) return std::unexpected(text.error());
+
+    XmlReader xml(*text);
+    bool in_data = false;
+    std::uint64_t row = 0, next_row = 0, next_col = 0;
+    bool bad_index = false;
+    for (Token token; (token = xml.next()) != Token::done;) {
+        if (token == Token::end && xml.name() == "sheetData") in_data = false;
+        if (token != Token::start) continue;
+        const std::string_view name = xml.name();
+        if (name == "sheetData") {
+            in_data = true;
+            continue;
+        }
+        if (!in_data) continue;
+        if (name == "row") {
+            row = next_row;
+            if (const auto r = xml.attribute("r")) {
+                std::uint64_t number = 0;
+                if (!parse_number(*r, number) || number == 0 || number > max_sheet_row)
+                    return std::unexpected(damaged("invalid row number in " + part));
+                row = number - 1;
+            }
+            next_row = row + 1;
+            next_col = 0;
+            continue;
+        }
+        if (name != "c") {
+            xml.skip();
+            continue;
+        }
+        std::uint64_t cell_row = row, col = next_col;
+        if (const auto ref = xml.attribute("r"); ref && !parse_reference(*ref, cell_row, col))
+            return std::unexpected(damaged("invalid cell reference in " + part));
+        if (col >= max_sheet_col) return std::unexpected(damaged("invalid cell reference in " + part));
+        next_col = col + 1;
+        const std::string type = xml.attribute_text("t");
+        std::string value;
+        bool has_value = false;
+        for (std::size_t depth = 1; depth > 0;) {
+            const Token inner = xml.next();
+            if (inner == Token::done) break;
+            if (inner == Token::end) --depth;
+            if (inner != Token::start) continue;
+            if (xml.name() == "v") {
+                collect_text(xml, value);
+                has_value = true;
+            } else if (xml.name() == "is") {
+                value = string_item(xml);
+                has_value = true;
+            } else {
+                xml.skip();
+            }
+        }
+        grid.put(cell_row, col, typed_cell(type, std::move(value), has_value, *strings, bad_index));
+        if (bad_index) return std::unexpected(damaged("shared string index out of range in " + part));
+    }
+    if (xml.failed()) return std::unexpected(damaged("malformed sheet " + part));
+    return {};
+}
+
+}  // namespace vcf_core

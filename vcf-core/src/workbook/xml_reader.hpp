@@ -1,0 +1,54 @@
+// A small pull reader for the XML parts of workbooks. A tree of a large sheet would cost
+// several times the part's size; this reads it in one pass over the text instead.
+// Names are matched by their local part: the formats' prefixes vary between writers.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vcf_core {
+
+class XmlReader {
+public:
+    enum class Token { start, end, text, done };
+
+    explicit XmlReader(std::string_view document);
+
+    // The next token; `done` at the end of the document and after any error.
+    Token next();
+    // Local name of the current start or end tag.
+    std::string_view name() const { return name_; }
+    // Raw value of an attribute of the current start tag, by local name.
+    std::optional<std::string_view> attribute(std::string_view local_name) const;
+    // The same, with references resolved; empty when absent.
+    std::string attribute_text(std::string_view local_name) const;
+    // Text of the current text token (character data or CDATA), references resolved.
+    const std::string& text() const { return text_; }
+    // After a start token: moves past the matching end tag.
+    void skip();
+    bool failed() const { return failed_; }
+
+private:
+    Token fail();
+    Token start_tag();
+    Token end_tag();
+
+    std::string_view doc_;
+    std::size_t pos_ = 0;
+    std::string_view name_;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
+    std::vector<std::string_view> open_;
+    std::string text_;
+    bool pending_end_ = false;
+    bool root_seen_ = false;
+    bool failed_ = false;
+};
+
+// Resolves the five entities and character references; false when a reference is malformed.
+bool xml_unescape(std::string_view raw, std::string& out);
+
+}  // namespace vcf_core

@@ -1,0 +1,159 @@
+// XLSX files made here, for what no writer at hand produces: rich text, escapes, damage, bombs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "vcf_core/workbook.hpp"
+#include "workbook_fixture.hpp"
+
+using namespace vcf_core;
+
+namespace {
+
+Result<Spreadsheet> read_one(const std::string& sheet_data, const std::string& shared_strings = {}) {
+    return read_spreadsheet(xlsx_bytes({{"S", sheet_data}}, shared_strings), 0);
+}
+
+// A zip entry of `size` bytes of "<x>" padding, produced as it is compressed.
+struct Padding {
+    std::uint64_t size;
+    std::uint64_t done = 0;
+};
+
+zip_int64_t padding_source(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* padding = static_cast<Padding*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN: padding->done = 0; return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(len, padding->size - padding->done);
+        std::memset(data, ' ', n);
+        padding->done += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = padding->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+TEST(XlsxCells, StringsOfEveryKind) {
+    const std::string sst =
+        "<sst count=\"1000000000\" uniqueCount=\"1000000000\">"
+        "<si><t>plain</t></si>"
+        "<si><r><t>An</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">na </t></r><r><t>Berg</t></r>"
+        "<rPh sb=\"0\" eb=\"1\"><t>ignored</t></rPh></si>"
+        "<si><t>a_x0041__x005F_x0042_&amp;&#x44;</t></si>"
+        "</sst>";
+    const std::string data =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c>"
+        "<c r=\"D1\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c>"
+        "<c r=\"E1\" t=\"str\"><f>A1</f><v>formula text</v></c>"
+        "<c r=\"F1\" t=\"d\"><v>2024-01-01T18:00:00</v></c>"
+        "<c r=\"G1\" t=\"b\"><v>1</v></c><c r=\"H1\" t=\"e\"><v>#N/A</v></c><c r=\"I1\"><v>1e-7</v></c>"
+        "<c r=\"J1\"><![CDATA[x]]><v><![CDATA[5]]></v></c></row>";
+    const auto read = read_one(data, sst);
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->rows, (std::vector<Row>{{"plain", "Anna Berg", "aA_x0042_&D", "inline", "formula text",
+                                             "2024-01-01T18:00:00", "TRUE", "", "0.0000001", "5"}}));
+}
+
+TEST(XlsxCells, UsedRangeComesFromValuesAlone) {
+    struct Case {
+        const char* what;
+        std::string data;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"no references: cells follow each other",
+         "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>2</v></c></row><row/><row><c/><c><v>3</v></c></row>",
+         {{"a", "2"}, {"", ""}, {"", "3"}}},
+        {"formatting, empty text and formulas without results hold no value",
+         "<row r=\"2\"><c r=\"A2\" s=\"1\"/><c r=\"B2\" t=\"inlineStr\"><is><t></t></is></c><c r=\"C2\"><v>1</v></c>"
+         "<c r=\"D2\"><f>1+1</f></c><c r=\"Z9\" s=\"3\"/></row>",
+         {{"1"}}},
+        {"the last cell column alone", "<row r=\"7\"><c r=\"XFD7\"><v>1</v></c></row>", {{"1"}}},
+        {"a later cell at the same place wins", "<row><c r=\"B1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
+         {{"2"}}},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_one(c.data);
+        ASSERT_TRUE(read) << c.what << ": " << read.error().message();
+        EXPECT_EQ(read->rows, c.rows) << c.what;
+    }
+}
+
+TEST(XlsxCells, WidthUpTo256ColumnsIsBuiltAndBeyondIsRefused) {
+    const auto wide = read_one("<row><c r=\"B1\"><v>1</v></c><c r=\"IW1\"><v>2</v></c></row>");
+    ASSERT_TRUE(wide) << wide.error().message();
+    ASSERT_EQ(wide->rows.size(), 1u);
+    EXPECT_EQ(wide->rows[0].size(), 256u);
+    EXPECT_EQ(wide->rows[0].back(), "2");
+    // A value in A1 and one at the last column of the last allowed row: refused before anything is built.
+    const auto far = read_one("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"5001\"><c r=\"XFD5001\"><v>1</v></c></row>");
+    EXPECT_EQ(far.error(), CoreError::invalid_input("too many columns (maximum 256)"));
+    const auto deep = read_one("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>");
+    EXPECT_EQ(deep.error(), CoreError::too_many_rows(5000));
+}
+
+TEST(XlsxCells, ManyRepeatsOfOneCellStaySmall) {
+    std::string data = "<row r=\"1\">";
+    for (int i = 0; i < 300000; ++i) data += "<c r=\"A1\"><v>" + std::to_string(i) + "</v></c>";
+    const auto read = read_one(data + "</row>");
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->rows, std::vector<Row>{{"299999"}});
+}
+
+TEST(XlsxDamage, OpensButTheSheetFailsWithItsOwnDescription) {
+    struct Case {
+        const char* what;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"unclosed element", "<row><c><v>1</v></row>"},
+        {"bad reference", "<row><c r=\"1A\"><v>1</v></c></row>"},
+        {"reference past the last column", "<row><c r=\"XFE1\"><v>1</v></c></row>"},
+        {"shared string out of range", "<row><c t=\"s\"><v>3</v></c></row>"},
+        {"document type", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><row/>"},
+        {"invalid UTF-8", "<row><c t=\"inlineStr\"><is><t>\xC3</t></is></c></row>"},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_one(c.data);
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_EQ(read.error().kind(), ErrorKind::ExcelRead) << c.what;
+        EXPECT_NE(read.error().text(), "Cannot detect file format") << c.what;
+    }
+}
+
+TEST(XlsxDamage, InflationIsBounded) {
+    Padding padding{(std::uint64_t{256} << 20) + 1};
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* bomb = zip_source_function_create(padding_source, &padding, &error);
+    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string bytes = zip_bytes(
+        {{"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + ns +
+                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"a\" Type=\"" + ns + "/worksheet\" Target=\"big.xml\"/></Relationships>"}},
+        bomb, "xl/big.xml");
+    zip_error_fini(&error);
+    ASSERT_LT(bytes.size(), 2u << 20);
+    const auto read = read_spreadsheet(bytes, 0);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind(), ErrorKind::ExcelRead);
+    EXPECT_NE(read.error().text().find("too large"), std::string::npos) << read.error().text();
+}
