@@ -85,6 +85,9 @@ TEST(FoldLine, PiecesByOctets) {
         {"69 letters and a space", "NOTE:" + std::string(69, 'a') + " " + std::string(20, 'b'), {75, 20}},
         // Space at 75: the 70th letter moves on with it.
         {"70 letters and a space", "NOTE:" + std::string(70, 'a') + " " + std::string(20, 'b'), {74, 22}},
+        // The reader drops every kind of leading white space, so a no-break
+        // space is kept off the start of a piece like a blank.
+        {"no-break space at the cut", "NOTE:" + std::string(70, 'a') + "\xC2\xA0" + std::string(20, 'b'), {74, 23}},
         {"later pieces hold 74", std::string(75 + 74 + 74 + 3, 'x'), {75, 74, 74, 3}},
         {"only blanks before the limit", std::string(80, ' ') + "x", {80, 1}},
         {"blanks to the end", std::string(90, ' '), {90}},

@@ -1,3 +1,5 @@
+#include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
 #include "vcf_core/vcf.hpp"
 
 namespace vcf_core {
@@ -8,14 +10,30 @@ constexpr std::size_t first_piece_octets = 75;
 constexpr std::size_t later_piece_octets = 74;  // after the fold's space
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// Readers drop a continuation's leading white space (ours drops all of the
+// Unicode White_Space set), so none of it may start a piece: not only space
+// and tab but also, say, a no-break space.
+std::size_t blank_length(std::string_view rest, std::size_t at) {
+    const char c = rest[at];
+    if (c == ' ' || c == '\t') return 1;
+    if (static_cast<unsigned char>(c) < 0xC0) return 0;
+    const auto lead = static_cast<unsigned char>(c);
+    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (at + length > rest.size()) return 0;
+    std::size_t i = at;
+    return is_white_space(utf8::next(rest, i)) ? length : 0;
+}
 
 // Only when no cut fits in front of `limit`: the line grows past it, up to the
 // first non-blank after the character at `limit`.
 std::size_t forward_cut(std::string_view rest, std::size_t limit) {
     std::size_t q = limit;
     while (q < rest.size() && is_continuation(rest[q])) ++q;
-    while (q < rest.size() && is_blank(rest[q])) ++q;
+    while (q < rest.size()) {
+        const std::size_t blank = blank_length(rest, q);
+        if (blank == 0) break;
+        q += blank;
+    }
     return q;
 }
 
@@ -25,7 +43,7 @@ std::size_t cut_position(std::string_view rest, std::size_t limit) {
     std::size_t p = limit;
     while (p > 0 && is_continuation(rest[p])) --p;
     if (p == 0) return forward_cut(rest, limit);
-    while (is_blank(rest[p])) {
+    while (blank_length(rest, p) != 0) {
         --p;
         while (p > 0 && is_continuation(rest[p])) --p;
         if (p == 0) return forward_cut(rest, limit);
