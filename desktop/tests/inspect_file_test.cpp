@@ -215,3 +215,31 @@ TEST(InspectFile, Failures) {
         }
     }
 }
+
+TEST(InspectFile, WorkbookSheetsAndTheSheetAskedFor) {
+    const std::string book = ZELVO_TEST_DIR "/fixtures/two_sheets.xlsx";
+    const auto first = inspect(book);
+    ASSERT_TRUE(first.resolved) << first.value;
+    const json& people = first.value["spreadsheet"];
+    EXPECT_EQ(first.value["file_name"], "two_sheets.xlsx");
+    EXPECT_EQ(first.value["suggested_name"], "two_sheets.vcf");
+    EXPECT_EQ(people["sheets"], (json{"People", "Plain"}));
+    EXPECT_EQ(people["sheet"], 0);
+    EXPECT_EQ(people["has_header"], true);
+    EXPECT_EQ(people["headers"], (json{"Name", "Phone", "Email"}));
+    EXPECT_EQ(people["total_rows"], 3);
+    EXPECT_EQ(people["preview_rows"][2][0], "Clara Holm");
+
+    const auto second = inspect(book, json::parse(R"({"sheet":1,"has_header":null})"));
+    ASSERT_TRUE(second.resolved) << second.value;
+    const json& plain = second.value["spreadsheet"];
+    EXPECT_EQ(plain["sheet"], 1);
+    EXPECT_EQ(plain["has_header"], false);
+    EXPECT_EQ(plain["headers"], (json{"A", "B", "C"}));
+    EXPECT_EQ(plain["total_rows"], 2);
+    EXPECT_EQ(plain["guessed_mapping"], (json{{"0", "full_name"}, {"1", "phone"}, {"2", "email"}}));
+
+    const auto missing = inspect(book, json::parse(R"({"sheet":2})"));
+    EXPECT_EQ(code_of(missing), "invalid_input");
+    EXPECT_EQ(missing.value["message"], "invalid input: sheet does not exist");
+}

@@ -66,3 +66,9 @@ TEST(OpenProjectSite, RunsOnTheFirstPoolUseAndOffTheCallingThread) {
     EXPECT_EQ(pool_asked, 1);
     EXPECT_NE(opener_thread, std::this_thread::get_id());
 }
+
+TEST(OpenProjectSite, TheAppOpsServeEveryCommand) {
+    const auto ops = zelvo::app_command_ops();
+    EXPECT_TRUE(ops.inspect_file && ops.analyze_file && ops.convert_and_save && ops.save_template &&
+                ops.open_project_site);
+}
