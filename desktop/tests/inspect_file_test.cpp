@@ -188,6 +188,11 @@ TEST(InspectFile, Failures) {
     std::string many = "Name;Phone\n";
     for (int i = 0; i < 10001; ++i) many += "A;+7916" + std::to_string(1000000 + i) + "\n";
     spit(dir / "many.csv", many);
+    spit(dir / "long.vcf", vcard("Anna", "NOTE:" + std::string(10'000, 'n') + "\r\n"));
+    std::string crowd;
+    for (int i = 0; i <= 10'000; ++i) crowd += vcard("P" + std::to_string(i));
+    spit(dir / "crowd.vcf", crowd);
+    spit(dir / "broken.xlsx", "PK\x03\x04 not really a workbook");
 
     struct Case {
         std::string path;
@@ -204,6 +209,9 @@ TEST(InspectFile, Failures) {
         {dir / "blank.csv", "empty_result", ""},
         {dir / "wide.csv", "invalid_input", "invalid input: too many columns (maximum 256)"},
         {dir / "many.csv", "too_many_rows", ""},
+        {dir / "long.vcf", "vcf_line_too_long", ""},
+        {dir / "crowd.vcf", "too_many_contacts", ""},
+        {dir / "broken.xlsx", "excel_read", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <mutex>
 
 #include "command_calls.hpp"
@@ -65,6 +68,22 @@ TEST(OpenProjectSite, RunsOnTheFirstPoolUseAndOffTheCallingThread) {
     EXPECT_TRUE(invoke(ops, "open_project_site", json::object()).resolved);
     EXPECT_EQ(pool_asked, 1);
     EXPECT_NE(opener_thread, std::this_thread::get_id());
+}
+
+TEST(OpenProjectSite, TwoCallsRunSideBySideAndBothAnswer) {
+    TaskPool pool(2);
+    std::atomic<int> arrived = 0;
+    // Each opening waits for the other: both succeed only when they overlap.
+    const auto ops = zelvo::with_project_site({}, [&]() -> TaskPool& { return pool; }, [&](const std::string&) {
+        ++arrived;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (arrived < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return arrived >= 2;
+    });
+    auto first = std::async(std::launch::async, [&] { return invoke(ops, "open_project_site", json::object()); });
+    auto second = std::async(std::launch::async, [&] { return invoke(ops, "open_project_site", json::object()); });
+    EXPECT_TRUE(first.get().resolved);
+    EXPECT_TRUE(second.get().resolved);
 }
 
 TEST(OpenProjectSite, TheAppOpsServeEveryCommand) {
