@@ -79,7 +79,8 @@ TEST(MappingWarnings, SuspiciousPhoneCells) {
         {"12E3 45678", true, false},  // the exponent drops the phone as well
     };
     for (const Case& c : cases) {
-        const AnalysisReport report = analyze_mapping(with_header({{"Anna", c.cell}}), {{0, K::full_name}, {1, K::phone}});
+        const AnalysisReport report =
+            analyze_mapping(with_header({{"Anna", c.cell}}), {{0, K::full_name}, {1, K::phone}});
         EXPECT_EQ(find_warning(report, W::suspicious_phone) != nullptr, c.suspicious) << c.cell;
         EXPECT_EQ(find_warning(report, W::missing_channel) == nullptr, c.channel) << c.cell;
     }

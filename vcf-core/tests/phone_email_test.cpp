@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <thread>
+
+#include "model/patterns.hpp"
 
 using namespace vcf_core;
 
@@ -95,6 +100,58 @@ TEST(AddPhone, SafeUnderConcurrentFirstUse) {
         EXPECT_EQ(c.extension, "12");
         EXPECT_EQ(c.phones.size(), 199u);
     }
+}
+
+TEST(PhoneExtension, MendedSearchFindsThePlainMatch) {
+    // Random short texts, where the plain search is quick, must give the
+    // same match with and without the mends against backtracking.
+    const std::string_view pieces[] = {"x",  "1",   "23", ";", ":", "=", "a",          "#",  ".",
+                                       "ext", "доб", "-",  "Э", ";ext=", "\xE1\xB2\x81", " ", "\n",
+                                       "\t", "\xC2\xA0", "\xE3\x80\x80", "          ", " \n  \n "};
+    std::mt19937 random(7);
+    int matches = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int tokens = 1 + static_cast<int>(random() % 14);
+        for (int t = 0; t < tokens; ++t) text.append(pieces[random() % std::size(pieces)]);
+        const auto plain = search_extension_pattern(text);
+        const auto mended = find_phone_extension(text);
+        ASSERT_EQ(plain.has_value(), mended.has_value()) << text;
+        if (!plain) continue;
+        ++matches;
+        EXPECT_EQ(plain->start, mended->start) << text;
+        EXPECT_EQ(plain->digits.data(), mended->digits.data()) << text;
+        EXPECT_EQ(plain->digits, mended->digits) << text;
+    }
+    EXPECT_GT(matches, 1000);
+}
+
+TEST(PhoneExtension, CraftedTextsStayFast) {
+    auto repeat = [](std::string_view piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out.append(piece);
+        return out;
+    };
+    struct Case {
+        std::string text;
+        std::optional<std::string> digits;
+    };
+    const Case cases[] = {
+        {"x" + std::string(4990, ' ') + "a x12", "12"},  // blanks re-scanned before a failure
+        {repeat("x1;", 1660) + "\n", std::nullopt},      // every ";" tail scans to the line feed
+        {repeat(";ext=1", 830) + "\n", "1"},
+        {repeat("x1 \n", 1250) + "a", std::nullopt},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 50; ++round)
+        for (const Case& c : cases) {
+            const auto found = find_phone_extension(c.text);
+            ASSERT_EQ(found.has_value(), c.digits.has_value()) << round;
+            if (found) {
+                ASSERT_EQ(found->digits, *c.digits);
+            }
+        }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(SciNotation, FindsExponentsAnywhere) {

@@ -140,6 +140,7 @@ TEST(ParseVcf, LineLengthCountsCharacters) {
     const Case cases[] = {
         {"10,000 Cyrillic letters", named("NOTE:" + repeat("Ж", 9995) + "\n"), false},
         {"10,000 characters", std::string(10000, 'x'), false},
+        {"a line of exactly 10,000 Cyrillic letters", named("") + repeat("Ж", 10000) + "\r\n", false},
         {"10,001 characters before the first card", std::string(10001, 'x') + "\n" + named(""), true},
         {"10,001 in an ignored property", named("PHOTO:" + std::string(9995, 'A') + "\n"), true},
         {"10,001 after the last card", named("") + repeat("Ж", 10001), true},

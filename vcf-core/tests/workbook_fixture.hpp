@@ -65,3 +65,31 @@ inline std::string xlsx_bytes(const std::vector<std::pair<std::string, std::stri
                                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
     return zip_bytes(entries);
 }
+
+// The entries of a zip archive, to rebuild it with some parts changed.
+inline std::vector<std::pair<std::string, std::string>> zip_entries(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::string>> out;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    for (zip_int64_t i = 0; archive && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string content(static_cast<std::size_t>(st.size), '\0');
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, content.data(), content.size());
+        zip_fclose(file);
+        out.emplace_back(st.name, std::move(content));
+    }
+    if (archive) zip_discard(archive);
+    zip_error_fini(&error);
+    return out;
+}
+
+inline std::string replace_entry(const std::string& bytes, const std::string& name, const std::string& content) {
+    auto entries = zip_entries(bytes);
+    for (auto& entry : entries)
+        if (entry.first == name) entry.second = content;
+    return zip_bytes(entries);
+}

@@ -144,12 +144,16 @@ TEST_P(TypedWorkbook, OtherSheetsAndLimits) {
     EXPECT_EQ(read_spreadsheet(bytes, 7).error(), CoreError::invalid_input("sheet does not exist"));
 }
 
-// ODS keeps dates and times as ISO text; gnumeric writes each with its time of day.
+// ODS keeps dates and times as ISO text, unchanged (gnumeric writes hours with three digits).
 const std::map<std::string, std::string> ods_dates = {
-    {"date", "2024-01-01T00:00:00"}, {"datetime", "2024-01-01T18:00:00"}, {"time", "PT12H00M00S"}};
+    {"date", "2024-01-01"}, {"datetime", "2024-01-01T18:00:00"}, {"time", "PT012H00M00S"}};
 
 INSTANTIATE_TEST_SUITE_P(Formats, TypedWorkbook,
-                         testing::Values(FormatCase{"types.xlsx", {}}, FormatCase{"types_gnumeric.xlsx", {}}),
+                         testing::Values(FormatCase{"types.xlsx", {}}, FormatCase{"types_gnumeric.xlsx", {}},
+                                         FormatCase{"types.xls", {}}, 
+                                         // BIFF7 text is in the 1252 code page, which gnumeric fills with '?'.
+                                         FormatCase{"types_biff7.xls", {{"unicode", "Ünïcødé ????? ??"}}},
+                                         FormatCase{"types.ods", ods_dates}, FormatCase{"types.xlsb", {}}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              for (char& c : name)
@@ -166,6 +170,11 @@ TEST(WorkbookFormulas, GiveTheirStoredResults) {
     const Case cases[] = {
         {"types.xlsx", {}},
         {"types_gnumeric.xlsx", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
+        {"types.xls", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
+        {"types_biff7.xls", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
+        // gnumeric stores a formula's error in ODS as a plain string result, so its text stays.
+        {"types.ods", {{"Anna"}, {"42"}, {"TRUE"}, {"#DIV/0!"}}},
+        {"types.xlsb", {{"Anna"}, {"42"}, {"TRUE"}, {""}}},
     };
     for (const Case& c : cases) {
         const auto read = read_spreadsheet(workbook_fixture(c.file), 3);
@@ -175,7 +184,8 @@ TEST(WorkbookFormulas, GiveTheirStoredResults) {
 }
 
 TEST(WorkbookSheets, TwoSheetsAndAMissingThird) {
-    for (const char* file : {"two_sheets.xlsx", "two_sheets_gnumeric.xlsx"}) {
+    for (const char* file : {"two_sheets.xlsx", "two_sheets_gnumeric.xlsx", "two_sheets.xls", "two_sheets_biff7.xls",
+                             "two_sheets.ods", "two_sheets.xlsb"}) {
         const std::string bytes = workbook_fixture(file);
         const auto first = read_spreadsheet(bytes, 0);
         ASSERT_TRUE(first) << file << ": " << first.error().message();
@@ -189,11 +199,16 @@ TEST(WorkbookSheets, TwoSheetsAndAMissingThird) {
 }
 
 TEST(WorkbookSheets, ChartSheetIsListedAndReadsEmpty) {
-    const std::string bytes = workbook_fixture("chart_sheet.xlsx");
-    const auto chart = read_spreadsheet(bytes, 1);
-    ASSERT_TRUE(chart) << chart.error().message();
-    EXPECT_EQ(chart->sheets, (std::vector<std::string>{"Data", "Chart"}));
-    EXPECT_TRUE(chart->rows.empty());
+    for (const char* file : {"chart_sheet.xlsx", "chart_sheet.xlsb"}) {
+        const std::string bytes = workbook_fixture(file);
+        const auto chart = read_spreadsheet(bytes, 1);
+        ASSERT_TRUE(chart) << file << ": " << chart.error().message();
+        EXPECT_EQ(chart->sheets, (std::vector<std::string>{"Data", "Chart"})) << file;
+        EXPECT_TRUE(chart->rows.empty()) << file;
+        const auto data = read_spreadsheet(bytes, 0);
+        ASSERT_TRUE(data) << file;
+        EXPECT_EQ(data->rows, std::vector<Row>{{"1"}}) << file;
+    }
 }
 
 TEST(WorkbookOpen, WhatDoesNotOpenFailsFirst) {

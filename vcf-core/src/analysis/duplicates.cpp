@@ -39,7 +39,8 @@ std::vector<Key> contact_keys(const Contact& c) {
     const std::size_t base_count = keys.size();
     keys.reserve(2 * base_count);
     for (std::size_t i = 0; i < base_count; ++i) {
-        const MatchReason reason = keys[i].reason == MatchReason::phone ? MatchReason::name_phone : MatchReason::name_email;
+        const MatchReason reason =
+            keys[i].reason == MatchReason::phone ? MatchReason::name_phone : MatchReason::name_email;
         std::string text = *name + "|" + keys[i].text;
         std::string shown = display + " / " + keys[i].shown;
         keys.push_back(Key{reason, std::move(text), std::move(shown)});
@@ -77,7 +78,7 @@ std::vector<Collected> collect(const MappedRows& mapped) {
 struct RowsHash {
     std::size_t operator()(const std::vector<std::uint64_t>& rows) const noexcept {
         std::size_t h = rows.size();
-        for (const std::uint64_t r : rows) h ^= std::hash<std::uint64_t>{}(r) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+        for (const std::uint64_t r : rows) h ^= r + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
         return h;
     }
 };

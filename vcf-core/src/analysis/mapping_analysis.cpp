@@ -63,8 +63,12 @@ bool has_channel(const Contact& c) {
     return has_valid_phone(c) || has_valid_primary_email(c.email) || has_valid_extra_email(c.emails);
 }
 
-void append_tally(std::vector<Warning>& warnings, WarningKind kind, Severity severity, Tally& tally) {
-    if (tally.count > 0) warnings.push_back(Warning{kind, severity, tally.count, std::move(tally.examples)});
+Warning make_warning(WarningKind kind, std::uint64_t count, std::vector<std::uint64_t> examples = {}) {
+    return Warning{kind, severity_of(kind), count, std::move(examples)};
+}
+
+void append_tally(std::vector<Warning>& warnings, WarningKind kind, Tally& tally) {
+    if (tally.count > 0) warnings.push_back(make_warning(kind, tally.count, std::move(tally.examples)));
 }
 
 }  // namespace
@@ -76,9 +80,9 @@ AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& m
     report.contacts_found = mapped.contacts.size();
 
     if (!has_kind(mapping, {ColumnKind::phone, ColumnKind::email}))
-        report.warnings.push_back(Warning{WarningKind::no_channel_mapping, Severity::danger, 0, {}});
+        report.warnings.push_back(make_warning(WarningKind::no_channel_mapping, 0));
     if (!has_kind(mapping, {ColumnKind::full_name, ColumnKind::first_name, ColumnKind::last_name}))
-        report.warnings.push_back(Warning{WarningKind::no_name_mapping, Severity::warning, 0, {}});
+        report.warnings.push_back(make_warning(WarningKind::no_name_mapping, 0));
 
     Tally missing_channel, missing_name, invalid_email, suspicious_phone;
     for (const ContactRow& contact_row : mapped.contacts) {
@@ -96,12 +100,12 @@ AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& m
             suspicious_phone.record(contact_row.row_number);
     }
 
-    append_tally(report.warnings, WarningKind::missing_channel, Severity::warning, missing_channel);
-    append_tally(report.warnings, WarningKind::missing_name, Severity::info, missing_name);
-    append_tally(report.warnings, WarningKind::invalid_email, Severity::warning, invalid_email);
-    append_tally(report.warnings, WarningKind::suspicious_phone, Severity::warning, suspicious_phone);
+    append_tally(report.warnings, WarningKind::missing_channel, missing_channel);
+    append_tally(report.warnings, WarningKind::missing_name, missing_name);
+    append_tally(report.warnings, WarningKind::invalid_email, invalid_email);
+    append_tally(report.warnings, WarningKind::suspicious_phone, suspicious_phone);
     if (mapped.skipped > 0)
-        report.warnings.push_back(Warning{WarningKind::empty_after_mapping, Severity::info, mapped.skipped, {}});
+        report.warnings.push_back(make_warning(WarningKind::empty_after_mapping, mapped.skipped));
 
     report.preview = first_previews(mapped.contacts, limits::max_previews);
     return report;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "vcf_core/table.hpp"
 #include "vcf_core/utf8.hpp"
 
 namespace vcf_core::xlsx {
@@ -76,15 +77,8 @@ void append_escape_code(std::string& out, unsigned code) {
 
 void append_number(std::string& out, std::uint64_t n) { out += std::to_string(n); }
 
-void append_column_name(std::string& out, std::size_t column) {
-    char buf[8];
-    std::size_t len = 0;
-    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) buf[len++] = static_cast<char>('A' + (n - 1) % 26);
-    while (len > 0) out += buf[--len];
-}
-
 void append_ref(std::string& out, std::size_t row, std::size_t column) {
-    append_column_name(out, column);
+    out += column_letters(column);
     append_number(out, row + 1);
 }
 

@@ -40,13 +40,13 @@ public:
     struct Span {
         std::size_t start, capture_start, capture_end;
     };
-    std::optional<Span> search(std::string_view text) const {
+    std::optional<Span> search(std::string_view text, std::size_t from = 0) const {
         if (!code_) return std::nullopt;
         const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
             pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
         if (!data) return std::nullopt;
         // Invalid UTF-8 or an exhausted match limit counts as no match.
-        const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
+        const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0,
                                    data.get(), nullptr);
         if (rc <= 0) return std::nullopt;
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
@@ -76,19 +76,8 @@ const Pattern& sci_notation_regex() {
 
 }  // namespace
 
-std::optional<ExtensionMatch> find_phone_extension(std::string_view text) {
-    // PCRE2's \s also takes U+180E, which is not White_Space; a same-length
-    // stand-in that no part of the pattern treats as space keeps offsets.
-    constexpr std::string_view mongolian_vowel_separator = "\xE1\xA0\x8E";
-    std::optional<Pattern::Span> span;
-    if (text.find(mongolian_vowel_separator) == std::string_view::npos) {
-        span = extension_regex().search(text);
-    } else {
-        std::string copy(text);
-        for (std::size_t at = 0; (at = copy.find(mongolian_vowel_separator, at)) != std::string::npos; at += 3)
-            copy[at + 2] = '\x8F';
-        span = extension_regex().search(copy);
-    }
+std::optional<ExtensionMatch> search_extension_pattern(std::string_view text, std::size_t from) {
+    const auto span = extension_regex().search(text, from);
     if (!span) return std::nullopt;
     return ExtensionMatch{span->start, text.substr(span->capture_start, span->capture_end - span->capture_start)};
 }

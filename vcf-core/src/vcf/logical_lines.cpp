@@ -2,7 +2,6 @@
 
 #include "vcf_core/records.hpp"
 #include "vcf_core/unicode.hpp"
-#include "vcf_core/utf8.hpp"
 
 namespace vcf_core {
 
@@ -16,16 +15,6 @@ std::size_t char_count(std::string_view line) {
 
 bool continues(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
-std::string_view without_leading_white_space(std::string_view line) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        std::size_t next = i;
-        if (!is_white_space(utf8::next(line, next))) break;
-        i = next;
-    }
-    return line.substr(i);
-}
-
 // Folded continuations join their line with all leading white space gone.
 void unfold(const std::vector<std::string_view>& physical, LogicalLines& out) {
     out.lines.reserve(physical.size());
@@ -36,7 +25,7 @@ void unfold(const std::vector<std::string_view>& physical, LogicalLines& out) {
             continue;
         }
         std::string& line = out.joined.emplace_back(head);
-        while (i < physical.size() && continues(physical[i])) line.append(without_leading_white_space(physical[i++]));
+        while (i < physical.size() && continues(physical[i])) line.append(trim_start(physical[i++]));
         out.lines.push_back(line);
     }
 }

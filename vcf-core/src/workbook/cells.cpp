@@ -47,15 +47,15 @@ std::string cell_to_string(const Cell& cell) {
     return std::visit(Visitor{}, cell);
 }
 
+std::string cell_text(const Cell& cell) {
+    if (const auto* text = std::get_if<std::string>(&cell)) return clean_text(*text, limits::max_cell_chars);
+    return clean_text(cell_to_string(cell), limits::max_cell_chars);
+}
+
 Row sheet_row_cells(std::span<const Cell> row) {
     Row out;
     out.reserve(row.size());
-    for (const Cell& cell : row) {
-        if (const auto* text = std::get_if<std::string>(&cell))
-            out.push_back(clean_text(*text, limits::max_cell_chars));  // no copy before cleaning
-        else
-            out.push_back(clean_text(cell_to_string(cell), limits::max_cell_chars));
-    }
+    for (const Cell& cell : row) out.push_back(cell_text(cell));
     return out;
 }
 

@@ -28,7 +28,9 @@ using Cell = std::variant<std::monostate, std::int64_t, double, bool, std::strin
 bool holds_value(const Cell& cell);
 
 std::string cell_to_string(const Cell& cell);
-// cell_to_string of each cell, cleaned like every cell text.
+// cell_to_string, cleaned like every cell text.
+std::string cell_text(const Cell& cell);
+// cell_text of each cell.
 Row sheet_row_cells(std::span<const Cell> row);
 
 }  // namespace vcf_core

@@ -55,8 +55,5 @@ Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid)
 std::optional<OdsBook> open_ods(std::string_view bytes);
 Result<void> read_ods_sheet(const OdsBook& book, std::size_t index, SheetGrid& grid);
 
-// Largest positions a sheet can hold; anything past them is damage.
-inline constexpr std::uint64_t max_sheet_row = 1'048'576;
-inline constexpr std::uint64_t max_sheet_col = 16'384;
 
 }  // namespace vcf_core

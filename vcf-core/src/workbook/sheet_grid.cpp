@@ -1,6 +1,7 @@
 #include "workbook/sheet_grid.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace vcf_core {
@@ -8,6 +9,8 @@ namespace vcf_core {
 namespace {
 
 constexpr std::uint64_t max_range_rows = limits::max_sheet_rows + 1;
+// Far above any real contact sheet; a few repeated long texts could otherwise ask for gigabytes.
+constexpr std::size_t max_built_bytes = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -22,50 +25,44 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
         first_col_ = std::min(first_col_, first_col);
         last_col_ = std::max(last_col_, last_col);
     }
-    // A wider range than the table accepts fails whatever else the sheet holds.
+    // A range that the table refuses anyway fails whatever else the sheet holds.
     if (keeping_ && (last_row_ - first_row_ >= max_range_rows || last_col_ - first_col_ >= limits::max_columns)) {
         keeping_ = false;
         cells_ = {};
     }
 }
 
-void SheetGrid::store(std::uint64_t row, std::uint64_t col, Cell cell) {
-    cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col), std::move(cell)});
+void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
+    if (row >= max_sheet_row || col >= max_sheet_col || !holds_value(cell)) return;
+    rows = std::min(rows, max_sheet_row - row);
+    cols = std::min(cols, max_sheet_col - col);
+    if (rows == 0 || cols == 0) return;
+    widen(row, row + rows - 1, col, col + cols - 1);
+    if (!keeping_) return;
+    cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows),
+                      static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, std::move(cell)});
     if (cells_.size() >= compact_at_) {
         compact();
         compact_at_ = std::max<std::size_t>(compact_at_, cells_.size() * 2);
     }
 }
 
-void SheetGrid::put(std::uint64_t row, std::uint64_t col, Cell cell) {
-    if (!holds_value(cell)) return;
-    widen(row, row, col, col);
-    if (keeping_) store(row, col, std::move(cell));
-}
-
-void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols,
-                          const Cell& cell) {
-    if (rows == 0 || cols == 0 || !holds_value(cell)) return;
-    widen(row, row + rows - 1, col, col + cols - 1);
-    for (std::uint64_t r = 0; keeping_ && r < rows; ++r)
-        for (std::uint64_t c = 0; keeping_ && c < cols; ++c) store(row + r, col + c, cell);
-}
-
-// Sorts by place and keeps the last cell put at each place.
+// Of the cells put at the same place with the same extent, keeps the last.
+// Sorting indices, not cells: cheaper, and GCC 12 misjudges sorted variants as uninitialised.
 void SheetGrid::compact() {
-    std::stable_sort(cells_.begin(), cells_.end(), [](const Placed& a, const Placed& b) {
-        return std::pair(a.row, a.col) < std::pair(b.row, b.col);
+    auto place = [](const Placed& p) { return std::tie(p.row, p.col, p.rows, p.cols); };
+    std::vector<std::size_t> index(cells_.size());
+    for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+    std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+        return std::tuple(place(cells_[a]), cells_[a].order) < std::tuple(place(cells_[b]), cells_[b].order);
     });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const bool last_here = i + 1 == cells_.size() || cells_[i + 1].row != cells_[i].row ||
-                               cells_[i + 1].col != cells_[i].col;
-        if (last_here) {
-            if (kept != i) cells_[kept] = std::move(cells_[i]);
-            ++kept;
-        }
+    std::vector<Placed> kept;
+    kept.reserve(index.size());
+    for (std::size_t k = 0; k < index.size(); ++k) {
+        if (k + 1 < index.size() && place(cells_[index[k + 1]]) == place(cells_[index[k]])) continue;
+        kept.push_back(std::move(cells_[index[k]]));
     }
-    cells_.resize(kept);
+    cells_ = std::move(kept);
 }
 
 Result<std::vector<Row>> SheetGrid::rows() && {
@@ -75,15 +72,38 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     if (last_col_ - first_col_ >= limits::max_columns)
         return std::unexpected(CoreError::invalid_input("too many columns (maximum 256)"));
     compact();
+    std::vector<const Placed*> by_row;
+    by_row.reserve(cells_.size());
+    for (const Placed& p : cells_) by_row.push_back(&p);
+    std::sort(by_row.begin(), by_row.end(), [](const Placed* a, const Placed* b) {
+        return std::pair(a->row, a->order) < std::pair(b->row, b->order);
+    });
     const std::size_t width = last_col_ - first_col_ + 1;
+    const Cell empty;
+    std::vector<const Cell*> line(width);
+    std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
-    std::vector<Cell> line(width);
-    auto next = cells_.begin();
+    std::size_t built = 0;
+    auto next = by_row.cbegin();
     for (std::uint64_t row = first_row_; row <= last_row_; ++row) {
-        std::fill(line.begin(), line.end(), Cell{});
-        for (; next != cells_.end() && next->row == row; ++next) line[next->col - first_col_] = std::move(next->cell);
-        out.push_back(sheet_row_cells(line));
+        std::erase_if(active, [&](const Placed* p) { return p->row + std::uint64_t{p->rows} <= row; });
+        const std::size_t old = active.size();
+        for (; next != by_row.cend() && (*next)->row == row; ++next) active.push_back(*next);
+        if (old != 0 && active.size() != old)
+            std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(old), active.end(),
+                               [](const Placed* a, const Placed* b) { return a->order < b->order; });
+        std::fill(line.begin(), line.end(), &empty);
+        for (const Placed* p : active)
+            for (std::uint64_t c = p->col; c < p->col + std::uint64_t{p->cols}; ++c) line[c - first_col_] = &p->cell;
+        Row texts;
+        texts.reserve(width);
+        for (const Cell* cell : line) {
+            texts.push_back(cell_text(*cell));
+            built += texts.back().size();
+        }
+        if (built > max_built_bytes) return std::unexpected(CoreError::excel_read("sheet too large to read"));
+        out.push_back(std::move(texts));
     }
     return out;
 }

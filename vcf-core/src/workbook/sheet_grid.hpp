@@ -1,4 +1,5 @@
-// The cells of one sheet as read, kept sparse: memory follows the cells that hold values.
+// The cells of one sheet as read, kept sparse: memory follows the cells the file holds,
+// and a repeated cell is kept once with its repeat counts.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +11,33 @@
 
 namespace vcf_core {
 
+// Largest sheet the formats allow; positions past it are dropped.
+inline constexpr std::uint64_t max_sheet_row = 1'048'576;
+inline constexpr std::uint64_t max_sheet_col = 16'384;
+
 class SheetGrid {
 public:
     // Cells without a value are ignored; a later cell at the same place replaces an earlier one.
-    void put(std::uint64_t row, std::uint64_t col, Cell cell);
-    // The same cell repeated over a block of rows and columns (ODS repeats).
-    void put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, const Cell& cell);
+    void put(std::uint64_t row, std::uint64_t col, Cell cell) { put_block(row, 1, col, 1, std::move(cell)); }
+    // One cell repeated over a block of rows and columns.
+    void put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell);
 
-    // The used range as cleaned rows; TooManyRows past one row over the sheet limit.
+    // The used range as cleaned rows. Fails with TooManyRows past one row over the sheet limit,
+    // with the table's width refusal past its column limit, and when the texts would be huge.
     Result<std::vector<Row>> rows() &&;
 
 private:
     struct Placed {
-        std::uint32_t row;
-        std::uint32_t col;
+        std::uint32_t row, rows, col, cols;
+        std::uint64_t order;
         Cell cell;
     };
 
     void widen(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_col, std::uint64_t last_col);
-    void store(std::uint64_t row, std::uint64_t col, Cell cell);
     void compact();
 
     std::vector<Placed> cells_;
+    std::uint64_t order_ = 0;
     std::size_t compact_at_ = 1 << 16;
     bool any_ = false;
     // Once the range is known to fail, cells are no longer kept: only the bounds matter then.

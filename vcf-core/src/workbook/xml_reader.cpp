@@ -66,15 +66,16 @@ XmlReader::Token XmlReader::fail() {
     return Token::done;
 }
 
-std::optional<std::string_view> XmlReader::attribute(std::string_view local_name) const {
-    for (const auto& [name, value] : attributes_)
-        if (local_part(name) == local_name) return value;
+std::optional<std::string_view> XmlReader::attribute(std::string_view name) const {
+    const bool qualified = name.find(':') != std::string_view::npos;
+    for (const auto& [attribute_name, value] : attributes_)
+        if ((qualified ? attribute_name : local_part(attribute_name)) == name) return value;
     return std::nullopt;
 }
 
-std::string XmlReader::attribute_text(std::string_view local_name) const {
+std::string XmlReader::attribute_text(std::string_view name) const {
     std::string out;
-    if (const auto raw = attribute(local_name)) {
+    if (const auto raw = attribute(name)) {
         if (!xml_unescape(*raw, out)) out.assign(*raw);
     }
     return out;

@@ -22,10 +22,11 @@ public:
     Token next();
     // Local name of the current start or end tag.
     std::string_view name() const { return name_; }
-    // Raw value of an attribute of the current start tag, by local name.
-    std::optional<std::string_view> attribute(std::string_view local_name) const;
+    // Raw value of an attribute of the current start tag, by local name, or by qualified
+    // name when `name` has a prefix (where two namespaces share a local name).
+    std::optional<std::string_view> attribute(std::string_view name) const;
     // The same, with references resolved; empty when absent.
-    std::string attribute_text(std::string_view local_name) const;
+    std::string attribute_text(std::string_view name) const;
     // Text of the current text token (character data or CDATA), references resolved.
     const std::string& text() const { return text_; }
     // After a start token: moves past the matching end tag.
