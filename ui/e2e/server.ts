@@ -97,15 +97,3 @@ export async function startServer(): Promise<TestServer> {
     close: () => new Promise((closed) => server.close(() => closed())),
   };
 }
-
-/** The commands the driver serves; one it does not know it answers "unknown command NAME". */
-export async function servedCommands(): Promise<Set<string>> {
-  const served = new Set<string>();
-  for (const command of FILE_COMMANDS) {
-    const answer = await runDriver(command, {});
-    const unknown = 'err' in answer && typeof answer.err === 'string' && answer.err.startsWith('unknown command');
-    const broken = 'err' in answer && typeof answer.err === 'string' && answer.err.startsWith('driver ');
-    if (!unknown && !broken) served.add(command);
-  }
-  return served;
-}
