@@ -275,6 +275,10 @@ describe('screens', () => {
     expect(await page.locator('.template').isDisabled()).toBe(true);
     expect(await page.locator('.locale-switch button').first().isEnabled()).toBe(true);
     await view.shot('busy-ru-680');
+    // the busy line follows a language switch made while the flow waits
+    await page.getByRole('button', { name: 'EN', exact: true }).click();
+    expect(await text(view, '.busy')).toBe(' Processing…');
+    await page.getByRole('button', { name: 'RU', exact: true }).click();
     await page.evaluate((answer) => window.__zelvoTest.releaseHeld(answer), csvInspection);
     await page.locator('.file-line').waitFor();
     expect(await page.locator('.busy').count()).toBe(0);
