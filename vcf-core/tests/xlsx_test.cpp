@@ -1,6 +1,7 @@
 // XLSX files made here, for what no writer at hand produces: rich text, escapes, damage, bombs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "vcf_core/workbook.hpp"
@@ -80,9 +81,10 @@ TEST(XlsxCells, UsedRangeComesFromValuesAlone) {
         {"no references: cells follow each other",
          "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>2</v></c></row><row/><row><c/><c><v>3</v></c></row>",
          {{"a", "2"}, {"", ""}, {"", "3"}}},
-        {"formatting, empty text and formulas without results hold no value",
+        {"formatting, blank text and formulas without results hold no value",
          "<row r=\"2\"><c r=\"A2\" s=\"1\"/><c r=\"B2\" t=\"inlineStr\"><is><t></t></is></c><c r=\"C2\"><v>1</v></c>"
-         "<c r=\"D2\"><f>1+1</f></c><c r=\"Z9\" s=\"3\"/></row>",
+         "<c r=\"D2\"><f>1+1</f></c><c r=\"E2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> \u3000</t></is></c>"
+         "<c r=\"F2\" t=\"str\"><v>_x000D_</v></c></row><row r=\"9\"><c r=\"Z9\" s=\"3\"/></row>",
          {{"1"}}},
         {"the last cell column alone", "<row r=\"7\"><c r=\"XFD7\"><v>1</v></c></row>", {{"1"}}},
         {"a later cell at the same place wins", "<row><c r=\"B1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
@@ -114,6 +116,29 @@ TEST(XlsxCells, ManyRepeatsOfOneCellStaySmall) {
     const auto read = read_one(data + "</row>");
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->rows, std::vector<Row>{{"299999"}});
+}
+
+TEST(XlsxCells, ALongSharedTextInManyCellsIsCleanedOnceAndBounded) {
+    const std::string sst = "<sst><si><t>" + std::string(1 << 20, 'z') + "</t></si></sst>";
+    auto rows = [](int count) {
+        std::string data;
+        for (int row = 1; row <= count; ++row) {
+            data += "<row r=\"" + std::to_string(row) + "\">";
+            for (int col = 0; col < 256; ++col) data += "<c t=\"s\"><v>0</v></c>";
+            data += "</row>";
+        }
+        return data;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const auto read = read_one(rows(300), sst);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), CoreError::excel_read("sheet too large to read"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Fewer rows fit: every cell holds the first 5,000 characters.
+    const auto fits = read_one(rows(10), sst);
+    ASSERT_TRUE(fits) << fits.error().message();
+    EXPECT_EQ(fits->rows.size(), 10u);
+    EXPECT_EQ(fits->rows[9][255], std::string(5000, 'z'));
 }
 
 TEST(XlsxDamage, OpensButTheSheetFailsWithItsOwnDescription) {
