@@ -124,14 +124,8 @@ std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
         std::size_t at = 8;  // past the hidden state and the tab id
         std::string id, name;
         if (!wide_string(record.data, at, id) || !wide_string(record.data, at, name)) return std::nullopt;
-        std::string target = "?";  // a sheet without its part fails when read
-        for (const Relationship& relationship : *relationships) {
-            if (relationship.id != id) continue;
-            target = has_type(relationship, "chartsheet") ? std::string() : relationship.part;
-            break;
-        }
         book.sheets.push_back(std::move(name));
-        book.parts.push_back(std::move(target));
+        book.parts.push_back(sheet_part(*relationships, id));
     }
     if (records.damaged()) return std::nullopt;
     for (const Relationship& relationship : *relationships)
@@ -142,6 +136,7 @@ std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
 Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid) {
     const std::string& name = book.parts[index];
     if (name.empty()) return {};  // chart sheets hold no cells
+    if (name == missing_part) return std::unexpected(CoreError::excel_read("the sheet has no part"));
     if (auto loaded = load_shared_strings(book); !loaded) return loaded;
     const StringTable& strings = book.strings;
     auto part = book.zip.read(name);

@@ -14,11 +14,6 @@ using Token = XmlReader::Token;
 
 CoreError damaged(std::string what) { return CoreError::excel_read(std::move(what)); }
 
-bool is_cell_sheet(const Relationship& relationship) {
-    return has_type(relationship, "worksheet") || has_type(relationship, "dialogsheet") ||
-           has_type(relationship, "xlMacrosheet") || has_type(relationship, "xlIntlMacrosheet");
-}
-
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -168,21 +163,16 @@ std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
 
     XlsxBook book{std::move(*zip), {}, {}, {}, {}};
     XmlReader xml(*text);
-    bool first = true;
+    bool first = true, in_sheets = false;
     for (Token token; (token = xml.next()) != Token::done;) {
+        if (token == Token::end && xml.name() == "sheets") in_sheets = false;
         if (token != Token::start) continue;
         if (first && xml.name() != "workbook") return std::nullopt;
         first = false;
-        if (xml.name() != "sheet") continue;
-        const std::string id = xml.attribute_text("id");
-        std::string part = "?";  // a sheet without its part fails when read
-        for (const Relationship& relationship : *relationships) {
-            if (relationship.id != id) continue;
-            part = is_cell_sheet(relationship) ? relationship.part : std::string();
-            break;
-        }
+        if (xml.name() == "sheets") in_sheets = true;
+        if (!in_sheets || xml.name() != "sheet") continue;
         book.sheets.push_back(xml.attribute_text("name"));
-        book.parts.push_back(std::move(part));
+        book.parts.push_back(sheet_part(*relationships, xml.attribute_text("id")));
     }
     if (xml.failed() || first) return std::nullopt;
     for (const Relationship& relationship : *relationships)
@@ -193,6 +183,7 @@ std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
 Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid) {
     const std::string& part = book.parts[index];
     if (part.empty()) return {};  // chart sheets hold no cells
+    if (part == missing_part) return std::unexpected(damaged("the sheet has no part"));
     if (auto loaded = load_shared_strings(book); !loaded) return loaded;
     const StringTable& strings = book.strings;
     auto text = book.zip.read(part);
