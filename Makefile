@@ -2,7 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup ui configure build test test-native test-ui clean
+SANITIZED ?= build-sanitized
+FUZZED ?= build-fuzz
+FUZZ_SECONDS ?= 180
+
+.PHONY: setup ui configure build test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui clean
 
 setup:
 	@bash setup/install.sh
@@ -20,11 +24,32 @@ build: ui configure
 test-native: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The core and the command layer again under ASan and UBSan; any report fails.
+test-sanitized: setup
+	@cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DZELVO_SANITIZE=ON -DZELVO_SHELL=OFF >/dev/null
+	@cmake --build $(SANITIZED) -j $(JOBS)
+	@cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS, `make test` briefly.
+fuzz-build: setup
+	@cmake -S . -B $(FUZZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+		-DZELVO_FUZZ=ON -DZELVO_SHELL=OFF -DZELVO_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZED) -j $(JOBS)
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZED)/fuzz $(FUZZ_SECONDS)
+
+test-fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZED)/fuzz 20
+
 # The page's unit tests, then its end-to-end tests against the built page.
 test-ui: build
 	@if [ -f ui/package.json ]; then cd ui && npm test --silent && npm run --silent e2e; fi
 
-test: test-native test-ui
+test: test-native test-sanitized test-fuzz test-ui
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)

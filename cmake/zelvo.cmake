@@ -1,6 +1,9 @@
 # Warnings are errors for our own code only; system headers stay quiet.
 function(zelvo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(NOT ZELVO_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # One test executable per *_test.cpp in DIR, linked with the given libraries.

@@ -71,20 +71,25 @@ std::string to_upper(std::string_view text) {
     return map_case(text, &ucasemap_utf8ToUpper);
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_start(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t i = begin;
         if (!is_white_space(utf8::next(text, i))) break;
         begin = i;
     }
+    return text.substr(begin);
+}
+
+std::string_view trim(std::string_view text) {
+    text = trim_start(text);
     std::size_t end = text.size();
-    while (end > begin) {
+    while (end > 0) {
         std::size_t i = end;
         if (!is_white_space(utf8::previous(text, i))) break;
         end = i;
     }
-    return text.substr(begin, end - begin);
+    return text.substr(0, end);
 }
 
 }  // namespace vcf_core

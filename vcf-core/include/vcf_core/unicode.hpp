@@ -19,5 +19,7 @@ std::string to_upper(std::string_view text);
 
 // `text` without White_Space at either end.
 std::string_view trim(std::string_view text);
+// `text` without White_Space at its start.
+std::string_view trim_start(std::string_view text);
 
 }  // namespace vcf_core

@@ -1,0 +1,195 @@
+#include "ipc/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <system_error>
+#include <thread>
+
+namespace zelvo::ipc {
+
+namespace {
+
+CommandError io_error(std::string message) { return {"io", std::move(message)}; }
+
+// The path as a string literal: backslashes doubled, quotes and controls escaped.
+std::string quoted(std::string_view path) {
+    std::string out = "\"";
+    for (const char c : path) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\0': out += "\\0"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char buf[12];
+                std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string at_path(std::string text, std::string_view path) { return text + " at path " + quoted(path); }
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// splitmix64: fast, and good enough to spread six characters evenly.
+struct Generator {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, bound) by rejection.
+    std::uint64_t below(std::uint64_t bound) {
+        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+        std::uint64_t x;
+        do x = next();
+        while (x >= limit);
+        return x % bound;
+    }
+};
+
+std::uint64_t cheap_seed() {
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    return now ^ (static_cast<std::uint64_t>(thread) << 1) ^ (static_cast<std::uint64_t>(::getpid()) << 32);
+}
+
+constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int max_attempts = 65536;
+
+std::expected<std::string, CommandError> absolute_folder_of(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash == 0 ? 1 : slash);
+    if (folder.empty()) folder = ".";
+    if (folder.front() == '/') return folder;
+    std::string cwd(256, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE) return std::unexpected(io_error(os_error_text(errno)));
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(cwd.find('\0'));
+    if (cwd.back() != '/') cwd += '/';
+    return cwd + folder;
+}
+
+std::expected<void, CommandError> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(io_error(os_error_text(errno)));
+        }
+        if (n == 0) return std::unexpected(io_error("failed to write whole buffer"));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string os_error_text(int error) {
+    std::string text = std::system_category().message(error);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    if (text.empty()) text = "error " + std::to_string(error);
+    return text + " (os error " + std::to_string(error) + ")";
+}
+
+std::string file_name_of(std::string_view path) {
+    std::size_t end = path.size();
+    while (true) {
+        while (end > 0 && (path[end - 1] == '/' || path[end - 1] == '\\')) --end;
+        std::size_t start = end;
+        while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\') --start;
+        const std::string_view part = path.substr(start, end - start);
+        if (part == ".") {
+            end = start;
+            continue;
+        }
+        const bool bare_drive = start == 0 && part.size() == 2 && part[1] == ':' &&
+                                ((part[0] | 0x20) >= 'a' && (part[0] | 0x20) <= 'z');
+        if (part == ".." || bare_drive) return {};
+        return std::string(part);
+    }
+}
+
+std::expected<InputFile, CommandError> read_input(const std::string& path) {
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return std::unexpected(io_error(os_error_text(errno)));
+    InputFile input{file_name_of(path), {}};
+    std::array<char, 65536> chunk;
+    while (true) {
+        const ssize_t n = ::read(file.get(), chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(io_error(os_error_text(errno)));
+        }
+        if (n == 0) break;
+        input.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    return input;
+}
+
+std::expected<void, CommandError> write_atomic(const std::string& target, std::string_view bytes) {
+    auto folder = absolute_folder_of(target);
+    if (!folder) return std::unexpected(folder.error());
+    const std::string prefix = (folder->back() == '/' ? *folder : *folder + "/") + ".tmp";
+
+    Generator random{cheap_seed()};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 1; attempt <= max_attempts && fd < 0; ++attempt) {
+        if (attempt == 4) {
+            std::uint64_t seed;
+            if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) random.state = seed;
+        }
+        temp = prefix;
+        for (int k = 0; k < 6; ++k) temp += alphabet[random.below(alphabet.size())];
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EADDRINUSE)
+            return std::unexpected(io_error(at_path(os_error_text(errno), temp)));
+    }
+    if (fd < 0) return std::unexpected(io_error(at_path("too many temporary files exist", *folder)));
+    const FileHandle file(fd);
+
+    if (auto written = write_all(fd, bytes); !written) {
+        ::unlink(temp.c_str());
+        return std::unexpected(io_error(at_path(written.error().message, temp)));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(io_error(os_error_text(error)));
+    }
+    return {};
+}
+
+}  // namespace zelvo::ipc

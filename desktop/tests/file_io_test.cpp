@@ -1,0 +1,157 @@
+#include "ipc/file_io.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+using namespace zelvo::ipc;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char pattern[] = "/tmp/zelvo-io-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void spit(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST(FileName, LastComponentWithBothSeparators) {
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/home/u/list.csv", "list.csv"}, {"C:\\Users\\u\\list.csv", "list.csv"}, {"list.csv", "list.csv"},
+        {"/home/u/contacts/", "contacts"}, {"a/b/./", "b"},                      {"C:", ""},
+        {"C:\\", ""},                     {"/", ""},                             {"a/..", ""},
+        {"", ""},                         {"dir\\sub\\x.VCF", "x.VCF"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file_name_of(c.path), c.name) << c.path;
+}
+
+TEST(ReadInput, ReadsWholeFilesAndFailsWithIo) {
+    TempDir dir;
+    spit(dir / "empty.csv", "");
+    std::string big(300000, 'x');
+    big[299999] = '\0';
+    spit(dir / "big.bin", big);
+
+    auto empty = read_input(dir / "empty.csv");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->file_name, "empty.csv");
+    EXPECT_EQ(empty->bytes, "");
+    auto whole = read_input(dir / "big.bin");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->bytes, big);
+
+    for (const std::string& bad : {dir / "missing.csv", dir.path.string(), std::string()}) {
+        auto failed = read_input(bad);
+        ASSERT_FALSE(failed) << bad;
+        EXPECT_EQ(failed.error().code, "io");
+        EXPECT_TRUE(std::regex_search(failed.error().message, std::regex(R"(\(os error \d+\)$)")))
+            << failed.error().message;
+    }
+    EXPECT_EQ(read_input(dir / "missing.csv").error().message, "No such file or directory (os error 2)");
+}
+
+TEST(WriteAtomic, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string target = dir / "out.vcf";
+    spit(target, std::string(100000, 'o'));
+    ASSERT_TRUE(write_atomic(target, "BEGIN:VCARD\r\n"));
+    EXPECT_EQ(slurp(target), "BEGIN:VCARD\r\n");
+    ASSERT_TRUE(write_atomic(target, ""));
+    EXPECT_EQ(slurp(target), "");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.vcf"});
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+TEST(WriteAtomic, BareFileNameSavesInTheWorkingDirectory) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    const auto saved = write_atomic("bare.csv", "a;b\r\n");
+    fs::current_path(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(slurp(dir / "bare.csv"), "a;b\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"bare.csv"});
+}
+
+TEST(WriteAtomic, FailuresLeaveTheTargetAndNoTemporaryFile) {
+    TempDir dir;
+    // A missing folder fails at creation and names the temporary path.
+    auto missing = write_atomic(dir / "nope/out.vcf", "x");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, "io");
+    const std::regex temp_path(R"(^No such file or directory \(os error 2\) at path ".*/nope/\.tmp[A-Za-z0-9]{6}"$)");
+    EXPECT_TRUE(std::regex_match(missing.error().message, temp_path)) << missing.error().message;
+
+    // A folder as target: the move fails, the folder stays, the temporary file goes.
+    fs::create_directory(dir / "folder.vcf");
+    spit(dir / "folder.vcf/inside", "keep");
+    auto onto_folder = write_atomic(dir / "folder.vcf", "x");
+    ASSERT_FALSE(onto_folder);
+    EXPECT_EQ(onto_folder.error().code, "io");
+    EXPECT_EQ(onto_folder.error().message.find(" at path "), std::string::npos);
+    EXPECT_EQ(slurp(dir / "folder.vcf/inside"), "keep");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.vcf"});
+}
+
+TEST(WriteAtomic, AWriteThatFailsMidwayKeepsTheOldTarget) {
+    // A file-size limit makes the write fail even for root; run it in a child.
+    TempDir dir;
+    const std::string target = dir / "old.xlsx";
+    spit(target, "old content");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto saved = write_atomic(target, std::string(1 << 20, 'n'));
+        const bool ok = !saved && saved.error().code == "io" &&
+                        saved.error().message.find("(os error 27) at path \"") != std::string::npos;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(slurp(target), "old content");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"old.xlsx"});
+}
+
+TEST(WriteAtomic, TemporaryNamesAvoidExistingFiles) {
+    TempDir dir;
+    // A name collision only moves on to the next attempt.
+    for (int i = 0; i < 200; ++i) spit(dir / (".tmp" + std::string(6, static_cast<char>('a' + i % 26)) + std::to_string(i)), "");
+    ASSERT_TRUE(write_atomic(dir / "t.csv", "ok"));
+    EXPECT_EQ(slurp(dir / "t.csv"), "ok");
+    EXPECT_EQ(dir.names().size(), 201u);
+}

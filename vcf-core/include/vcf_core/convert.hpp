@@ -1,0 +1,17 @@
+// The one operation behind saving a result: an input file's name and bytes
+// in, the complete output file out.
+#pragma once
+
+#include <string_view>
+
+#include "vcf_core/error.hpp"
+#include "vcf_core/records.hpp"
+
+namespace vcf_core {
+
+// A table input becomes vCard 3.0 text; a vCard input becomes CSV (to_csv)
+// or XLSX. `options` and `table_options` serve table inputs only.
+Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
+                              const TableOptions& table_options, bool to_csv);
+
+}  // namespace vcf_core

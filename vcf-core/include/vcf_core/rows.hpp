@@ -1,0 +1,32 @@
+// Data rows of a table become contacts under a column mapping.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vcf_core/records.hpp"
+
+namespace vcf_core {
+
+struct ContactRow {
+    Contact contact;
+    std::uint64_t row_number = 0;  // 1-based position in the table, header row counted
+
+    bool operator==(const ContactRow&) const = default;
+};
+
+struct MappedRows {
+    std::vector<ContactRow> contacts;  // rows whose contact has content, in table order
+    std::uint64_t skipped = 0;         // data rows without content
+    std::uint64_t data_rows = 0;       // every row but the header row
+
+    bool operator==(const MappedRows&) const = default;
+};
+
+// `rows` starts with the header row, which is never read.
+MappedRows rows_to_contacts(std::span<const Row> rows, const ColumnMapping& mapping);
+Contact row_to_contact(const Row& row, const ColumnMapping& mapping);
+std::vector<Contact> contacts_from_rows(std::vector<ContactRow> rows);
+
+}  // namespace vcf_core

@@ -1,0 +1,44 @@
+// vCard reading (any version, lenient) and vCard 3.0 writing.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcf_core/error.hpp"
+#include "vcf_core/records.hpp"
+
+namespace vcf_core {
+
+// One parameter of a property line: KEY upper-cased in ASCII, VALUE as written.
+struct VcfParam {
+    std::string key;
+    std::string_view value;
+
+    bool operator==(const VcfParam&) const = default;
+};
+
+// Fails only with VcfLineTooLong or TooManyContacts.
+Result<std::vector<Contact>> parse_vcf(std::string_view text);
+
+// Quoted-printable (with CHARSET) or one UTF-8 Q word, unescaping, control
+// characters out, trimmed, cut to `limit` characters.
+std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit);
+std::string quoted_printable_decode(std::string_view octets);
+std::optional<VcfParam> split_param(std::string_view piece);
+// The header pieces after the name, as parameters in order. The step gives
+// the next pair from `pos` on, skipping pieces without '='; `pos` moves past it.
+std::optional<VcfParam> next_property_param(std::span<const std::string_view> pieces, std::size_t& pos);
+std::vector<VcfParam> property_params(std::span<const std::string_view> pieces);
+
+// Never fails; the empty text when no contact has content.
+std::string write_vcf(const std::vector<Contact>& contacts);
+std::string vcard_escape(std::string_view text);
+// Pieces of one logical line as views into it; every piece after the first
+// is written after one space.
+std::vector<std::string_view> fold_line(std::string_view line);
+
+}  // namespace vcf_core

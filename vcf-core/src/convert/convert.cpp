@@ -1,0 +1,55 @@
+#include "vcf_core/convert.hpp"
+
+#include <vector>
+
+#include "vcf_core/analysis.hpp"
+#include "vcf_core/decode.hpp"
+#include "vcf_core/excel.hpp"
+#include "vcf_core/rows.hpp"
+#include "vcf_core/table.hpp"
+#include "vcf_core/vcf.hpp"
+
+namespace vcf_core {
+
+namespace {
+
+Result<ConvertOutput> vcard_to_table(std::string_view bytes, bool to_csv) {
+    auto contacts = parse_vcf(decode_text(bytes));
+    if (!contacts) return std::unexpected(std::move(contacts.error()));
+    if (contacts->empty()) return std::unexpected(CoreError::empty_result());
+    auto output = to_csv ? contacts_to_csv(*contacts) : contacts_to_xlsx(*contacts);
+    if (!output) return std::unexpected(std::move(output.error()));
+    return ConvertOutput{std::move(*output), contacts->size()};
+}
+
+Result<ConvertOutput> table_to_vcard(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
+                                     const TableOptions& table_options) {
+    auto table = read_table(file_name, bytes, table_options);
+    if (!table) return std::unexpected(std::move(table.error()));
+    if (table->rows.size() < 2) return std::unexpected(CoreError::empty_result());
+
+    // A mapping the caller sent wins, even an empty one.
+    const ColumnMapping& mapping = options.mapping ? *options.mapping : table->guessed_mapping;
+    std::vector<Row> kept;
+    if (options.exclude_duplicates) {
+        kept = rows_without_repeats(table->rows, exact_repeat_rows(table->rows, mapping));
+        table->rows.clear();
+    }
+    const std::vector<Row>& rows = options.exclude_duplicates ? kept : table->rows;
+
+    std::vector<Contact> contacts = contacts_from_rows(rows_to_contacts(rows, mapping).contacts);
+    if (contacts.empty()) return std::unexpected(CoreError::empty_result());
+    return ConvertOutput{write_vcf(contacts), contacts.size()};
+}
+
+}  // namespace
+
+Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
+                              const TableOptions& table_options, bool to_csv) {
+    auto kind = detect_input_kind(file_name, bytes);
+    if (!kind) return std::unexpected(std::move(kind.error()));
+    if (*kind == InputKind::vcard) return vcard_to_table(bytes, to_csv);
+    return table_to_vcard(file_name, bytes, options, table_options);
+}
+
+}  // namespace vcf_core

@@ -1,0 +1,54 @@
+// The XLSX form of a contact table, and the import template.
+#include "excel/xlsx_writer.hpp"
+#include "vcf_core/excel.hpp"
+
+namespace vcf_core {
+
+namespace {
+
+constexpr std::string_view sheet_name = "Contacts";
+constexpr std::size_t primary_phone_column = 3;
+
+Result<std::string> save(const xlsx::Sheet& sheet) {
+    auto bytes = xlsx::write_workbook(sheet);
+    if (!bytes) return std::unexpected(CoreError::excel_write(std::move(bytes.error())));
+    return std::move(*bytes);
+}
+
+}  // namespace
+
+Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
+    auto layout = contact_table_layout(contacts);
+    if (!layout) return std::unexpected(std::move(layout.error()));
+
+    // Phone columns keep '+7 …' as it is (a text cell is never evaluated);
+    // every other column is neutralised like the CSV.
+    std::vector<bool> neutralize(layout->headers.size(), true);
+    neutralize[primary_phone_column] = false;
+    for (std::size_t j = 0; j < layout->headers.size(); ++j)
+        if (layout->headers[j].starts_with("Phone ")) neutralize[j] = false;
+
+    xlsx::Sheet sheet{std::string(sheet_name), {}, 0};
+    sheet.rows.reserve(contacts.size() + 1);
+    sheet.rows.push_back(layout->headers);
+    for (const Contact& contact : contacts) {
+        Row& row = sheet.rows.emplace_back(contact_row_values(*layout, contact));
+        for (std::size_t j = 0; j < row.size(); ++j)
+            if (neutralize[j] && !row[j].empty()) row[j] = neutralize_formula(row[j]);
+    }
+    return save(sheet);
+}
+
+Result<std::string> template_xlsx() {
+    const xlsx::Sheet sheet{
+        std::string(sheet_name),
+        {
+            {"Full Name", "Phone", "Email", "Organization", "Note"},
+            {"John Smith", "+1 555 123-45-67", "john.smith@example.com", "Company", "Comment"},
+        },
+        1,
+    };
+    return save(sheet);
+}
+
+}  // namespace vcf_core

@@ -1,0 +1,36 @@
+// A small XLSX writer: one worksheet of text cells, written into memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcf_core/records.hpp"
+
+namespace vcf_core::xlsx {
+
+struct Sheet {
+    std::string name;
+    std::vector<Row> rows;       // an empty text writes no cell
+    std::uint32_t frozen_rows = 0;  // rows kept in view above the scrolling pane
+};
+
+// The package bytes, or a description of what failed. The same sheet always
+// gives the same bytes: every part carries one fixed timestamp.
+std::expected<std::string, std::string> write_workbook(const Sheet& sheet);
+
+// Width rule: the widest line of any text in the column, in characters, wide
+// and fullwidth East Asian characters counting two, plus 2, at most 255.
+std::size_t display_width(std::string_view line);
+inline constexpr std::size_t width_margin = 2;
+inline constexpr std::size_t max_column_width = 255;
+
+// Text for XML element content and attributes. Characters XML 1.0 cannot
+// carry become _xHHHH_, and a literal "_xHHHH_" keeps its underscore as
+// _x005F_ so readers give it back unchanged.
+void append_escaped(std::string& out, std::string_view text);
+
+}  // namespace vcf_core::xlsx

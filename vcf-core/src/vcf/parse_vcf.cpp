@@ -1,0 +1,147 @@
+#include "vcf/logical_lines.hpp"
+#include "vcf_core/charset.hpp"
+#include "vcf_core/phone_email.hpp"
+#include "vcf_core/text.hpp"
+#include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
+#include "vcf_core/vcf.hpp"
+
+namespace vcf_core {
+
+namespace {
+
+enum class Property : std::uint8_t { other, n, fn, tel, email, org, note };
+
+bool is_ascii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Whether the full upper-case mapping of `text` is `upper` (ASCII capitals).
+// Every character maps to at least one, so a longer text cannot match.
+bool upper_equals(std::string_view text, std::string_view upper) {
+    if (is_ascii(text)) {
+        if (text.size() != upper.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
+        }
+        return true;
+    }
+    return text.size() <= 4 * upper.size() && to_upper(text) == upper;
+}
+
+Property property_of(std::string_view name) {
+    // A group prefix ("item1.") goes; upper-casing never makes a '.'.
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    struct Known {
+        std::string_view name;
+        Property property;
+    };
+    static constexpr Known known[] = {{"N", Property::n},         {"FN", Property::fn},   {"TEL", Property::tel},
+                                      {"EMAIL", Property::email}, {"ORG", Property::org}, {"NOTE", Property::note}};
+    for (const Known& k : known)
+        if (upper_equals(name, k.name)) return k.property;
+    return Property::other;
+}
+
+void split_at(std::string_view text, char sep, std::vector<std::string_view>& pieces) {
+    pieces.clear();
+    for (;;) {
+        const std::size_t at = text.find(sep);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// Fills the card from one property line inside it.
+class CardFiller {
+public:
+    void line(Contact& card, std::string_view line) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return;
+        const std::string_view raw = line.substr(colon + 1);
+        split_at(line.substr(0, colon), ';', pieces_);
+        const Property property = property_of(pieces_[0]);
+        if (property == Property::other) return;
+        if (property == Property::fn && !card.full_name.empty()) return;
+        if (property == Property::org && !card.organization.empty()) return;
+        if (property == Property::note && !card.note.empty()) return;
+        const std::vector<VcfParam> params = property_params(std::span(pieces_).subspan(1));
+        switch (property) {
+            case Property::n: name(card, raw, params); break;
+            case Property::fn: card.full_name = decode_property_value(raw, params, limits::max_name_chars); break;
+            case Property::tel:
+                add_phone(card, decode_property_value(raw, params, limits::max_note_chars), "");
+                break;
+            case Property::email: add_email(card, decode_property_value(raw, params, limits::max_note_chars)); break;
+            case Property::org: card.organization = organization(raw, params); break;
+            case Property::note: card.note = decode_property_value(raw, params, limits::max_note_chars); break;
+            case Property::other: break;
+        }
+    }
+
+private:
+    // Split at every ';' before unescaping, so "O\;Brien" splits too.
+    static void name(Contact& card, std::string_view raw, const std::vector<VcfParam>& params) {
+        const std::size_t first = raw.find(';');
+        card.last_name = decode_property_value(raw.substr(0, first), params, limits::max_name_chars);
+        if (first == std::string_view::npos) {
+            card.first_name.clear();
+            return;
+        }
+        const std::string_view rest = raw.substr(first + 1);
+        card.first_name = decode_property_value(rest.substr(0, rest.find(';')), params, limits::max_name_chars);
+    }
+
+    static std::string organization(std::string_view raw, const std::vector<VcfParam>& params) {
+        std::string org = decode_property_value(raw, params, limits::max_name_chars);
+        for (char& c : org)
+            if (c == ';') c = ' ';
+        return clean_text(org, limits::max_name_chars);
+    }
+
+    std::vector<std::string_view> pieces_;
+};
+
+}  // namespace
+
+Result<std::vector<Contact>> parse_vcf(std::string_view text) {
+    // Callers hand in decoded text; anything else is made valid UTF-8 first.
+    std::string repaired;
+    if (!utf8::is_valid(text)) {
+        repaired = decode_bytes(text, Encoding::utf_8);
+        text = repaired;
+    }
+    auto lines = logical_lines(text);
+    if (!lines) return std::unexpected(lines.error());
+
+    std::vector<Contact> contacts;
+    std::optional<Contact> card;
+    CardFiller filler;
+    for (const std::string_view logical : lines->lines) {
+        const std::string_view line = trim(logical);
+        if (line.empty()) continue;
+        if (upper_equals(line, "END:VCARD")) {
+            if (!card) continue;
+            finalize_names(*card);
+            if (has_content(*card)) {
+                if (contacts.size() == limits::max_contacts)
+                    return std::unexpected(CoreError::too_many_contacts(limits::max_contacts));
+                contacts.push_back(std::move(*card));
+            }
+            card.reset();
+            continue;
+        }
+        if (upper_equals(line, "BEGIN:VCARD")) {
+            card.emplace();  // a card still open is lost
+            continue;
+        }
+        if (card) filler.line(*card, line);
+    }
+    return contacts;  // a card without END:VCARD is dropped
+}
+
+}  // namespace vcf_core

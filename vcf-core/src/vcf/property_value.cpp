@@ -1,0 +1,144 @@
+#include "vcf_core/charset.hpp"
+#include "vcf_core/text.hpp"
+#include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
+#include "vcf_core/vcf.hpp"
+
+namespace vcf_core {
+
+namespace {
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    return true;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool is_quoted_printable(const std::vector<VcfParam>& params) {
+    for (const VcfParam& p : params)
+        if (p.key == "ENCODING" && ascii_iequals(p.value, "quoted-printable")) return true;
+    return false;
+}
+
+std::string_view charset_label(const std::vector<VcfParam>& params) {
+    for (const VcfParam& p : params)
+        if (p.key == "CHARSET") return p.value;
+    return "UTF-8";
+}
+
+// One RFC 2047 word in UTF-8 and the Q encoding, filling the whole value.
+std::optional<std::string> decode_encoded_word(std::string_view value) {
+    constexpr std::string_view prefix = "=?utf-8?q?";
+    if (value.size() < 12 || !ascii_iequals(value.substr(0, prefix.size()), prefix) || !value.ends_with("?="))
+        return std::nullopt;
+    std::string inner(value.substr(prefix.size(), value.size() - prefix.size() - 2));
+    for (char& c : inner)
+        if (c == '_') c = ' ';
+    return decode_bytes(quoted_printable_decode(inner), Encoding::utf_8);
+}
+
+std::string unescape(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\\' || i + 1 == value.size()) {
+            out.push_back(c);
+            continue;
+        }
+        const char next = value[++i];
+        switch (next) {
+            case ',': out.push_back(','); break;
+            case ';': out.push_back(';'); break;
+            case 'n':
+            case 'N': out.push_back('\n'); break;
+            case '\\': out.push_back('\\'); break;
+            default: out.push_back('\\'); out.push_back(next);
+        }
+    }
+    return out;
+}
+
+// Whether unescaping or cleaning could change the text.
+bool is_plain(std::string_view value) {
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || b == 0x7F || (b < 0x20 && c != '\t' && c != '\n')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string quoted_printable_decode(std::string_view octets) {
+    std::string out;
+    out.reserve(octets.size());
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+        const char c = octets[i];
+        if (c != '=') {
+            out.push_back(c);
+            continue;
+        }
+        if (i + 1 == octets.size()) break;  // a final '=' is dropped
+        if (i + 2 < octets.size()) {
+            const int hi = hex_value(octets[i + 1]);
+            const int lo = hex_value(octets[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out.push_back(static_cast<char>(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::optional<VcfParam> split_param(std::string_view piece) {
+    const std::size_t eq = piece.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    VcfParam param{std::string(piece.substr(0, eq)), piece.substr(eq + 1)};
+    for (char& c : param.key) c = ascii_upper(c);
+    return param;
+}
+
+std::optional<VcfParam> next_property_param(std::span<const std::string_view> pieces, std::size_t& pos) {
+    while (pos < pieces.size())
+        if (auto param = split_param(pieces[pos++])) return param;
+    return std::nullopt;
+}
+
+std::vector<VcfParam> property_params(std::span<const std::string_view> pieces) {
+    std::vector<VcfParam> params;
+    std::size_t pos = 0;
+    while (auto param = next_property_param(pieces, pos)) params.push_back(std::move(*param));
+    return params;
+}
+
+std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit) {
+    std::string decoded;
+    std::string_view value = raw;
+    if (is_quoted_printable(params)) {
+        const auto encoding = encoding_for_label(charset_label(params)).value_or(Encoding::utf_8);
+        decoded = decode_bytes(quoted_printable_decode(raw), encoding);
+        value = decoded;
+    } else if (auto word = decode_encoded_word(raw)) {
+        decoded = std::move(*word);
+        value = decoded;
+    }
+    if (is_plain(value)) return std::string(utf8::prefix(trim(value), limit));
+    const std::string cleaned = remove_nul_and_cr(strip_control_chars(unescape(value)));
+    return std::string(utf8::prefix(trim(cleaned), limit));
+}
+
+}  // namespace vcf_core

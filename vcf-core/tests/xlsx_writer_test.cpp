@@ -1,0 +1,132 @@
+#include "excel/xlsx_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "xlsx_probe.hpp"
+
+using namespace vcf_core;
+
+TEST(XlsxEscape, MarkupControlCharactersAndLiteralEscapes) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"a & b <c> \"d\" 'e'", "a &amp; b &lt;c&gt; &quot;d&quot; 'e'"},
+        {"tab\tand\nline", "tab\tand\nline"},
+        {"cr\r", "cr&#13;"},
+        {std::string("nul\0!", 5), "nul_x0000_!"},
+        {"\x01\x1F\x0B", "_x0001__x001F__x000B_"},
+        {"_x0041_", "_x005F_x0041_"},
+        {"_x00e9_ and _x12G4_ and _x123_", "_x005F_x00e9_ and _x12G4_ and _x123_"},
+        {"_x0041", "_x0041"},
+        {"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD", "_xFFFE__xFFFF_\xEF\xBF\xBD"},  // U+FFFD stays
+        {"Привет 世界 \xF0\x9F\x98\x80", "Привет 世界 \xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        xlsx::append_escaped(out, c.in);
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+}
+
+TEST(XlsxWidth, EastAsianWideCharactersCountTwo) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+    };
+    const Case cases[] = {
+        {"", 0}, {"Phone", 5}, {"Привет", 6}, {"李小龍", 6}, {"ＡＢ", 4}, {"ｱｲ", 2}, {"e\xCC\x81", 2}, {"\xF0\x9F\x98\x80", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(xlsx::display_width(c.text), c.width) << c.text;
+}
+
+TEST(XlsxWriter, ColumnWidthsFitTheWidestLine) {
+    const xlsx::Sheet sheet{"S",
+                            {
+                                {"ab", "", "x"},
+                                {"abcdef", "", "short\na much longer line\nmid"},
+                                {"李小龍", "", std::string(400, 'w')},
+                                {"", "", ""},
+                            },
+                            0};
+    auto bytes = xlsx::write_workbook(sheet);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto book = xlsx_probe::read(*bytes);
+    // No text in column B: it keeps the default width.
+    EXPECT_EQ(book.widths, (std::vector<std::pair<std::size_t, double>>{{0, 8}, {2, 255}}));
+
+    const xlsx::Sheet lines{"S", {{"short\na much longer line\nmid"}}, 0};
+    EXPECT_EQ(xlsx_probe::read(*xlsx::write_workbook(lines)).widths,
+              (std::vector<std::pair<std::size_t, double>>{{0, 20}}));
+}
+
+TEST(XlsxWriter, PackageIsCompleteAndEveryPartParses) {
+    const xlsx::Sheet sheet{"Contacts", {{"A", "B"}, {"", "x & y"}, {"A"}}, 1};
+    auto bytes = xlsx::write_workbook(sheet);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto book = xlsx_probe::read(*bytes);
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                             "xl/styles.xml", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+        ASSERT_TRUE(book.parts.contains(part)) << part;
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(book.parts.at(part).c_str())) << part;
+    }
+    EXPECT_EQ(book.parts.size(), 7u);
+    EXPECT_EQ(book.sheet_name, "Contacts");
+    EXPECT_EQ(book.grid(), (std::vector<std::vector<std::string>>{{"A", "B"}, {"", "x & y"}, {"A"}}));
+    EXPECT_FALSE(book.cell(1, 0));
+    EXPECT_EQ(book.frozen_top_left, "A2");
+    EXPECT_EQ(book.y_split, 1);
+    EXPECT_EQ(book.x_split, 0);
+    // Shared strings are filed once: "A" twice, one entry.
+    EXPECT_NE(book.parts.at("xl/sharedStrings.xml").find(R"(count="4" uniqueCount="3")"), std::string::npos);
+    EXPECT_NE(book.parts.at("xl/worksheets/sheet1.xml").find(R"(<dimension ref="A1:B3"/>)"), std::string::npos);
+}
+
+TEST(XlsxWriter, SameSheetSameBytesInAnyTimeZone) {
+    const xlsx::Sheet sheet{"Contacts", {{"Name"}, {"Ann"}}, 0};
+    const auto first = xlsx::write_workbook(sheet);
+    ASSERT_TRUE(first);
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const char* zone : {"UTC0", "EST5EDT", "JST-9", "NZST-12NZDT"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        EXPECT_EQ(xlsx::write_workbook(sheet), first) << zone;
+    }
+    if (old) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST(XlsxWriter, RefusesWhatAWorkbookCannotHold) {
+    struct Case {
+        const char* what;
+        xlsx::Sheet sheet;
+    };
+    const Case cases[] = {
+        {"empty sheet name", {"", {{"a"}}, 0}},
+        {"sheet name too long", {std::string(32, 'n'), {{"a"}}, 0}},
+        {"sheet name with a slash", {"a/b", {{"a"}}, 0}},
+        {"cell of 32768 characters", {"S", {{std::string(32768, 'x')}}, 0}},
+        {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},
+        {"too many columns", {"S", {Row(16385, "x")}, 0}},
+    };
+    for (const Case& c : cases) {
+        auto bytes = xlsx::write_workbook(c.sheet);
+        EXPECT_FALSE(bytes) << c.what;
+        if (!bytes) {
+            EXPECT_FALSE(bytes.error().empty()) << c.what;
+        }
+    }
+    // The limits themselves pass: 31 characters of name, 32767 of text (counted in characters).
+    EXPECT_TRUE(xlsx::write_workbook({std::string(31, 'n'), {{std::string(32767, 'x')}}, 0}));
+    std::string wide;
+    for (int i = 0; i < 32767; ++i) wide += "\xD0\x96";  // 65534 bytes, 32767 characters
+    EXPECT_TRUE(xlsx::write_workbook({"S", {{wide}}, 0}));
+}
