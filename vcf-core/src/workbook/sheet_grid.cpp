@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "table/table_assembly.hpp"
 #include "vcf_core/text.hpp"
 
 namespace vcf_core {
@@ -82,7 +83,7 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     if (last_row_ - first_row_ >= max_range_rows) return std::unexpected(CoreError::too_many_rows(limits::max_sheet_rows));
     // The table refuses a range this wide anyway; building it first could take gigabytes.
     if (last_col_ - first_col_ >= limits::max_columns)
-        return std::unexpected(CoreError::invalid_input("too many columns (maximum 256)"));
+        return std::unexpected(too_many_columns());
     compact();
     std::vector<const Placed*> by_row;
     by_row.reserve(cells_.size());
