@@ -6,7 +6,7 @@ SANITIZED ?= build-sanitized
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 180
 
-.PHONY: setup ui configure build test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui clean
+.PHONY: setup ui configure build run test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui clean
 
 setup:
 	@bash setup/install.sh
@@ -20,6 +20,10 @@ configure: setup
 
 build: ui configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# Builds and opens the program's window.
+run: build
+	@./$(BUILD)/zelvo
 
 test-native: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

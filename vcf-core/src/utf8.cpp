@@ -11,8 +11,21 @@ bool is_valid(std::string_view s) {
             ++p;
             continue;
         }
-        const auto [need, lo, hi] = lead(b);
-        if (need == 0) return false;
+        std::size_t need;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            need = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
         if (static_cast<std::size_t>(end - p) <= need) return false;
         if (p[1] < lo || p[1] > hi) return false;
         for (std::size_t k = 2; k <= need; ++k)

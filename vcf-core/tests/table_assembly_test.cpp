@@ -6,20 +6,12 @@
 
 #include "table/csv_table.hpp"
 #include "vcf_core/table.hpp"
-
-namespace vcf_core {
-void PrintTo(const CoreError& e, std::ostream* os) { *os << e.message(); }
-}  // namespace vcf_core
+#include "table_test_support.hpp"
 
 using namespace vcf_core;
-using K = ColumnKind;
-using Rows = std::vector<Row>;
+using namespace table_test;
 
 namespace {
-
-const TableOptions detect{};
-const TableOptions header_on{true, 0};
-const TableOptions header_off{false, 0};
 
 Table csv_ok(std::string_view text, const TableOptions& options = detect) {
     auto table = read_csv_table(text, options);
@@ -132,16 +124,7 @@ TEST(ReadCsvTable, FailuresInOrder) {
         {"10,001 records, caller's header", records(10001), header_on, std::nullopt, 10001},
         {"blank lines between do not count", records(10000, "Anna;123\n;\n"), detect, std::nullopt, 10001},
     };
-    for (const Case& c : cases) {
-        const auto got = read_csv_table(c.text, c.options);
-        if (c.error) {
-            ASSERT_FALSE(got.has_value()) << c.what;
-            EXPECT_EQ(got.error(), *c.error) << c.what;
-        } else {
-            ASSERT_TRUE(got.has_value()) << c.what << ": " << got.error().message();
-            EXPECT_EQ(got->rows.size(), c.rows) << c.what;
-        }
-    }
+    for (const Case& c : cases) expect_outcome(read_csv_table(c.text, c.options), c.error, c.rows, c.what);
     EXPECT_EQ(too_many_columns().message(), CoreError::invalid_input("too many columns (maximum 256)").message());
 }
 

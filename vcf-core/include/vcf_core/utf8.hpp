@@ -11,25 +11,6 @@ namespace vcf_core::utf8 {
 // Strict validity: no overlongs, no surrogates, nothing above U+10FFFF.
 bool is_valid(std::string_view bytes);
 
-// What a lead byte of 0x80 and above asks of the bytes after it: `need`
-// continuation bytes, the first within [lo, hi], the rest within 80..BF.
-// `need` is 0 when the byte cannot lead a sequence.
-struct Lead {
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-};
-
-constexpr Lead lead(unsigned char b) {
-    if (b >= 0xC2 && b <= 0xDF) return {1};
-    if (b == 0xE0) return {2, 0xA0};
-    if (b == 0xED) return {2, 0x80, 0x9F};
-    if (b >= 0xE1 && b <= 0xEF) return {2};
-    if (b == 0xF0) return {3, 0x90};
-    if (b == 0xF4) return {3, 0x80, 0x8F};
-    if (b >= 0xF1 && b <= 0xF3) return {3};
-    return {};
-}
-
 // The code point at `i` of valid UTF-8; `i` moves past it.
 inline char32_t next(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);

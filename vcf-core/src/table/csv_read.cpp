@@ -14,7 +14,7 @@ namespace {
 
 // Whether cleaning leaves anything: a character other than NUL, CR and
 // white space.
-bool has_content(std::string_view field) {
+bool field_has_content(std::string_view field) {
     for (std::size_t i = 0; i < field.size();) {
         const char32_t cp = utf8::next(field, i);
         if (cp != 0 && cp != '\r' && !is_white_space(cp)) return true;
@@ -24,7 +24,7 @@ bool has_content(std::string_view field) {
 
 bool record_has_content(const CsvRecord& record) {
     for (const std::string_view f : record.fields)
-        if (has_content(f)) return true;
+        if (field_has_content(f)) return true;
     return false;
 }
 

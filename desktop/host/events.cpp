@@ -1,0 +1,31 @@
+#include "host/events.hpp"
+
+#include <algorithm>
+
+namespace zelvo::host {
+
+uint64_t add_listener(EventListeners& all, std::string event, std::string target, int64_t handler) {
+    const uint64_t id = all.next_id++;
+    all.listeners.push_back({id, std::move(event), std::move(target), handler});
+    return id;
+}
+
+void remove_listener(EventListeners& all, std::string_view event, uint64_t id) {
+    std::erase_if(all.listeners,
+                  [&](const Listener& l) { return l.id == id && l.event == event; });
+}
+
+std::vector<std::string> delivery_scripts(const EventListeners& all, std::string_view event,
+                                          std::string_view target, const nlohmann::json& payload) {
+    std::vector<std::string> scripts;
+    for (const Listener& l : all.listeners) {
+        if (l.event != event || (!target.empty() && l.target != target)) continue;
+        const nlohmann::json message = {{"event", l.event}, {"id", l.id}, {"payload", payload}};
+        scripts.push_back("window.__ZELVO_HOST__.deliver(" + std::to_string(l.handler) + ", " +
+                          message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                          ");");
+    }
+    return scripts;
+}
+
+}  // namespace zelvo::host

@@ -1,0 +1,6 @@
+// The Zelvo desktop program: one window showing the compiled-in page.
+#include "run.hpp"
+
+int main() {
+    zelvo::run();
+}
