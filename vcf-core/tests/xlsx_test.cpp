@@ -182,3 +182,40 @@ TEST(XlsxDamage, InflationIsBounded) {
     EXPECT_EQ(read.error().kind(), ErrorKind::ExcelRead);
     EXPECT_NE(read.error().text().find("too large"), std::string::npos) << read.error().text();
 }
+
+TEST(XlsxPackage, PartsFoundByRelativeAndAbsoluteTargets) {
+    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    auto rel = [&](const char* id, const char* type, const char* target) {
+        return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + ns + "/" + type + "\" Target=\"" + target + "\"/>";
+    };
+    auto sheet = [](const char* cell) { return "<worksheet><sheetData><row>" + std::string(cell) + "</row></sheetData></worksheet>"; };
+    const std::string bytes = zip_bytes({
+        {"_rels/.rels", "<Relationships>" + rel("r", "officeDocument", "/Book/Main.xml") + "</Relationships>"},
+        {"Book/Main.xml", "<x:workbook xmlns:x=\"main\" xmlns:r=\"" + ns + "\"><x:sheets>"
+                          "<x:sheet name=\"Up\" sheetId=\"1\" r:id=\"a\"/>"
+                          "<x:sheet name=\"Root\" sheetId=\"2\" state=\"hidden\" r:id=\"b\"/>"
+                          "<x:sheet name=\"Here\" sheetId=\"3\" state=\"veryHidden\" r:id=\"c\"/>"
+                          "<x:sheet name=\"Lost\" sheetId=\"4\" r:id=\"nowhere\"/></x:sheets></x:workbook>"},
+        {"Book/_rels/Main.xml.rels",
+         "<Relationships>" + rel("a", "worksheet", "../Sheets/One.xml") + rel("b", "worksheet", "/Two.xml") +
+             rel("c", "worksheet", "./three.xml") + rel("s", "sharedStrings", "/Sheets/../Strings.xml") +
+             "<Relationship Id=\"x\" Type=\"" + ns + "/hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>"
+             "</Relationships>"},
+        {"Sheets/One.xml", sheet("<c t=\"s\"><v>0</v></c>")},
+        {"Two.xml", sheet("<c t=\"s\"><v>1</v></c>")},
+        {"Book/three.xml", sheet("<c><v>3</v></c>")},
+        {"Strings.xml", "<sst><si><t>up</t></si><si><t>root</t></si></sst>"},
+    });
+    const std::vector<std::string> names = {"Up", "Root", "Here", "Lost"};
+    const std::vector<Row> rows[] = {{{"up"}}, {{"root"}}, {{"3"}}};
+    for (std::uint64_t index = 0; index < 3; ++index) {
+        const auto read = read_spreadsheet(bytes, index);
+        ASSERT_TRUE(read) << index << ": " << read.error().message();
+        EXPECT_EQ(read->sheets, names);
+        EXPECT_EQ(read->rows, rows[index]) << index;
+    }
+    const auto lost = read_spreadsheet(bytes, 3);
+    ASSERT_FALSE(lost);
+    EXPECT_EQ(lost.error().kind(), ErrorKind::ExcelRead);
+    EXPECT_NE(lost.error().text(), "Cannot detect file format");
+}
