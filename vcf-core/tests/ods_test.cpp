@@ -57,6 +57,30 @@ TEST(OdsCells, EveryValueType) {
                                              "untyped"}}));
 }
 
+TEST(OdsCells, ParagraphWhiteSpaceCollapsesAsInEveryOdfReader) {
+    struct Case {
+        const char* paragraphs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<text:p>a  b\n\t c</text:p>", "a b c"},
+        {"<text:p>a <text:s/>b</text:p>", "a  b"},  // how writers keep a second space
+        {"<text:p>a<text:s text:c=\"2\"/> b</text:p>", "a   b"},
+        {"<text:p>a</text:p>\n  <text:p>  b</text:p>", "a\nb"},
+        {"<text:p>a<text:tab/> <text:line-break/> b</text:p>", "a\t \n b"},
+        // Spaces before any content are trimmed whatever white space comes first.
+        {"<text:p>\u3000<text:s text:c=\"6000\"/>x<text:s text:c=\"6000\"/>y</text:p>",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_rows(std::string("<table:table-row><table:table-cell office:value-type=\"string\">") +
+                                    c.paragraphs + "</table:table-cell></table:table-row>" + filler);
+        ASSERT_TRUE(read) << c.paragraphs << ": " << read.error().message();
+        const std::string expected = c.text ? c.text : "x" + std::string(4999, ' ');
+        EXPECT_EQ(read->rows, std::vector<Row>{{expected}}) << c.paragraphs;
+    }
+}
+
 TEST(OdsRepeats, HonouredWithoutExpandingEmptyOnes) {
     struct Case {
         const char* what;

@@ -59,6 +59,10 @@ TEST(XlsbDamage, SheetFailsWithItsOwnDescription) {
         ASSERT_FALSE(read) << c.what;
         EXPECT_EQ(read.error().kind(), ErrorKind::ExcelRead) << c.what;
         EXPECT_NE(read.error().text(), "Cannot detect file format") << c.what;
+        // An index past the last sheet is refused before any sheet is read.
+        EXPECT_EQ(read_spreadsheet(replace_entry(fixture, "xl/worksheets/sheet2.bin", c.part), 2).error(),
+                  CoreError::invalid_input("sheet does not exist"))
+            << c.what;
     }
 }
 

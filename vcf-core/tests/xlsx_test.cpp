@@ -1,6 +1,7 @@
 // XLSX files made here, for what no writer at hand produces: rich text, escapes, damage, bombs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "vcf_core/workbook.hpp"
@@ -80,9 +81,10 @@ TEST(XlsxCells, UsedRangeComesFromValuesAlone) {
         {"no references: cells follow each other",
          "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>2</v></c></row><row/><row><c/><c><v>3</v></c></row>",
          {{"a", "2"}, {"", ""}, {"", "3"}}},
-        {"formatting, empty text and formulas without results hold no value",
+        {"formatting, blank text and formulas without results hold no value",
          "<row r=\"2\"><c r=\"A2\" s=\"1\"/><c r=\"B2\" t=\"inlineStr\"><is><t></t></is></c><c r=\"C2\"><v>1</v></c>"
-         "<c r=\"D2\"><f>1+1</f></c><c r=\"Z9\" s=\"3\"/></row>",
+         "<c r=\"D2\"><f>1+1</f></c><c r=\"E2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> \u3000</t></is></c>"
+         "<c r=\"F2\" t=\"str\"><v>_x000D_</v></c></row><row r=\"9\"><c r=\"Z9\" s=\"3\"/></row>",
          {{"1"}}},
         {"the last cell column alone", "<row r=\"7\"><c r=\"XFD7\"><v>1</v></c></row>", {{"1"}}},
         {"a later cell at the same place wins", "<row><c r=\"B1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
@@ -114,6 +116,29 @@ TEST(XlsxCells, ManyRepeatsOfOneCellStaySmall) {
     const auto read = read_one(data + "</row>");
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->rows, std::vector<Row>{{"299999"}});
+}
+
+TEST(XlsxCells, ALongSharedTextInManyCellsIsCleanedOnceAndBounded) {
+    const std::string sst = "<sst><si><t>" + std::string(1 << 20, 'z') + "</t></si></sst>";
+    auto rows = [](int count) {
+        std::string data;
+        for (int row = 1; row <= count; ++row) {
+            data += "<row r=\"" + std::to_string(row) + "\">";
+            for (int col = 0; col < 256; ++col) data += "<c t=\"s\"><v>0</v></c>";
+            data += "</row>";
+        }
+        return data;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const auto read = read_one(rows(300), sst);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), CoreError::excel_read("sheet too large to read"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Fewer rows fit: every cell holds the first 5,000 characters.
+    const auto fits = read_one(rows(10), sst);
+    ASSERT_TRUE(fits) << fits.error().message();
+    EXPECT_EQ(fits->rows.size(), 10u);
+    EXPECT_EQ(fits->rows[9][255], std::string(5000, 'z'));
 }
 
 TEST(XlsxDamage, OpensButTheSheetFailsWithItsOwnDescription) {
@@ -156,4 +181,41 @@ TEST(XlsxDamage, InflationIsBounded) {
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind(), ErrorKind::ExcelRead);
     EXPECT_NE(read.error().text().find("too large"), std::string::npos) << read.error().text();
+}
+
+TEST(XlsxPackage, PartsFoundByRelativeAndAbsoluteTargets) {
+    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    auto rel = [&](const char* id, const char* type, const char* target) {
+        return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + ns + "/" + type + "\" Target=\"" + target + "\"/>";
+    };
+    auto sheet = [](const char* cell) { return "<worksheet><sheetData><row>" + std::string(cell) + "</row></sheetData></worksheet>"; };
+    const std::string bytes = zip_bytes({
+        {"_rels/.rels", "<Relationships>" + rel("r", "officeDocument", "/Book/Main.xml") + "</Relationships>"},
+        {"Book/Main.xml", "<x:workbook xmlns:x=\"main\" xmlns:r=\"" + ns + "\"><x:sheets>"
+                          "<x:sheet name=\"Up\" sheetId=\"1\" r:id=\"a\"/>"
+                          "<x:sheet name=\"Root\" sheetId=\"2\" state=\"hidden\" r:id=\"b\"/>"
+                          "<x:sheet name=\"Here\" sheetId=\"3\" state=\"veryHidden\" r:id=\"c\"/>"
+                          "<x:sheet name=\"Lost\" sheetId=\"4\" r:id=\"nowhere\"/></x:sheets></x:workbook>"},
+        {"Book/_rels/Main.xml.rels",
+         "<Relationships>" + rel("a", "worksheet", "../Sheets/One.xml") + rel("b", "worksheet", "/Two.xml") +
+             rel("c", "worksheet", "./three.xml") + rel("s", "sharedStrings", "/Sheets/../Strings.xml") +
+             "<Relationship Id=\"x\" Type=\"" + ns + "/hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>"
+             "</Relationships>"},
+        {"Sheets/One.xml", sheet("<c t=\"s\"><v>0</v></c>")},
+        {"Two.xml", sheet("<c t=\"s\"><v>1</v></c>")},
+        {"Book/three.xml", sheet("<c><v>3</v></c>")},
+        {"Strings.xml", "<sst><si><t>up</t></si><si><t>root</t></si></sst>"},
+    });
+    const std::vector<std::string> names = {"Up", "Root", "Here", "Lost"};
+    const std::vector<Row> rows[] = {{{"up"}}, {{"root"}}, {{"3"}}};
+    for (std::uint64_t index = 0; index < 3; ++index) {
+        const auto read = read_spreadsheet(bytes, index);
+        ASSERT_TRUE(read) << index << ": " << read.error().message();
+        EXPECT_EQ(read->sheets, names);
+        EXPECT_EQ(read->rows, rows[index]) << index;
+    }
+    const auto lost = read_spreadsheet(bytes, 3);
+    ASSERT_FALSE(lost);
+    EXPECT_EQ(lost.error().kind(), ErrorKind::ExcelRead);
+    EXPECT_NE(lost.error().text(), "Cannot detect file format");
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "vcf_core/text.hpp"
+#include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
 
 namespace vcf_core {
 
@@ -27,10 +29,18 @@ std::string integer_text(std::int64_t value) {
 
 }  // namespace
 
+bool holds_text(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = utf8::next(text, i);
+        if (cp != 0 && cp != '\r' && !is_white_space(cp)) return true;
+    }
+    return false;
+}
+
 bool holds_value(const Cell& cell) {
     if (std::holds_alternative<std::monostate>(cell)) return false;
-    if (const auto* text = std::get_if<std::string>(&cell)) return !text->empty();
-    if (const auto* iso = std::get_if<IsoText>(&cell)) return !iso->text.empty();
+    if (const auto* text = std::get_if<std::string>(&cell)) return holds_text(*text);
+    if (const auto* iso = std::get_if<IsoText>(&cell)) return holds_text(iso->text);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "vcf_core/records.hpp"
@@ -24,8 +25,11 @@ struct IsoText {
 // Dates stored as serial numbers arrive as plain numbers: number formats are never read.
 using Cell = std::variant<std::monostate, std::int64_t, double, bool, std::string, IsoText, CellError>;
 
-// A cell holds a value unless it is empty or an empty text; formatting-only cells are empty.
+// Which cells make the used range, in every format: a cell holds a value unless it is empty
+// (formatting only, or a formula without a stored result) or text that cleaning leaves empty.
 bool holds_value(const Cell& cell);
+// Whether text keeps a character once cleaned.
+bool holds_text(std::string_view text);
 
 std::string cell_to_string(const Cell& cell);
 // cell_to_string, cleaned like every cell text.

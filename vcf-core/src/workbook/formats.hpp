@@ -10,6 +10,7 @@
 
 #include "vcf_core/error.hpp"
 #include "workbook/sheet_grid.hpp"
+#include "workbook/string_table.hpp"
 #include "workbook/zip_archive.hpp"
 
 namespace vcf_core {
@@ -21,7 +22,7 @@ struct XlsBook {
     std::vector<std::string> sheets;
     std::vector<std::uint32_t> offsets;  // substream start of each sheet
     std::vector<bool> charts;
-    std::vector<std::string> shared_strings;
+    StringTable shared_strings;
 };
 
 struct XlsxBook {
@@ -29,6 +30,7 @@ struct XlsxBook {
     std::vector<std::string> sheets;
     std::vector<std::string> parts;  // empty for sheets that hold no cells (charts)
     std::string shared_strings;      // part name, empty when none
+    StringTable strings;             // loaded when a sheet is read
 };
 
 struct XlsbBook {
@@ -36,6 +38,7 @@ struct XlsbBook {
     std::vector<std::string> sheets;
     std::vector<std::string> parts;
     std::string shared_strings;
+    StringTable strings;
 };
 
 struct OdsBook {

@@ -22,25 +22,42 @@ std::uint64_t repeat_count(const XmlReader& xml, std::string_view name, std::uin
 
 // A cell's paragraphs as one text. Spaces written as counts (text:s) are what could make a
 // small file ask for a huge text, so they are bounded where the bound changes nothing: leading
-// spaces are trimmed anyway, and past the cell limit nothing more is kept.
+// white space is trimmed anyway, and past the cell limit nothing more is kept.
 class CellText {
 public:
+    // Character data: as in every ODF paragraph, a run of XML white space is one space, and
+    // none at the start of a paragraph; the writers spell out further spaces with text:s.
+    void add_data(std::string_view text) {
+        for (const char c : text) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                if (!collapsing_) text_.push_back(' ');
+                collapsing_ = true;
+            } else {
+                text_.push_back(c);
+                collapsing_ = false;
+            }
+        }
+        content_ = content_ || holds_text(text);
+    }
+    // Text taken as it is: tabs, line breaks and the breaks between paragraphs.
     void add(std::string_view text) {
         text_ += text;
-        if (!content_) content_ = text.find_first_not_of(std::string_view(" \t\n\r\0", 5)) != std::string_view::npos;
+        collapsing_ = false;
     }
     void spaces(std::uint64_t count) {
+        collapsing_ = false;
         if (!content_) return;
         count = std::min(count, spaces_left_);
         spaces_left_ -= count;
         text_.append(count, ' ');
     }
+    void start_paragraph() { collapsing_ = true; }
     std::string take() { return std::move(text_); }
-    bool empty() const { return text_.empty(); }
 
 private:
     std::string text_;
     bool content_ = false;
+    bool collapsing_ = true;
     std::uint64_t spaces_left_ = limits::max_cell_chars + 1;
 };
 
@@ -49,7 +66,7 @@ void read_paragraph(XmlReader& xml, CellText& out) {
     for (std::size_t depth = 1; depth > 0;) {
         switch (xml.next()) {
         case Token::done: return;
-        case Token::text: out.add(xml.text()); break;
+        case Token::text: out.add_data(xml.text()); break;
         case Token::end: --depth; break;
         case Token::start: {
             const std::string_view name = xml.name();
@@ -101,6 +118,7 @@ Cell read_cell(XmlReader& xml) {
         if (xml.name() == "p" || xml.name() == "h") {
             if (paragraphs) text.add("\n");
             paragraphs = true;
+            text.start_paragraph();
             read_paragraph(xml, text);
         } else {
             xml.skip();

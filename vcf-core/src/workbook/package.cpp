@@ -59,6 +59,15 @@ bool has_type(const Relationship& relationship, std::string_view kind) {
     return type.size() > kind.size() && type.ends_with(kind) && type[type.size() - kind.size() - 1] == '/';
 }
 
+std::string sheet_part(const std::vector<Relationship>& relationships, std::string_view id) {
+    for (const Relationship& relationship : relationships) {
+        if (relationship.id != id) continue;
+        if (has_type(relationship, "chartsheet")) return {};
+        return relationship.part;
+    }
+    return std::string(missing_part);
+}
+
 std::optional<std::string> office_document(ZipArchive& zip) {
     auto relationships = read_relationships(zip, "");
     if (!relationships) return std::nullopt;

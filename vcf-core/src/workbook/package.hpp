@@ -23,6 +23,10 @@ std::string resolve_target(std::string_view source_part, std::string_view target
 Result<std::vector<Relationship>> read_relationships(ZipArchive& zip, std::string_view source_part);
 // Whether a relationship type names this kind ("worksheet", "sharedStrings", …).
 bool has_type(const Relationship& relationship, std::string_view kind);
+// A sheet's part by its relationship id: empty for a chart sheet, which holds no cells, and
+// `missing_part` when no relationship has the id (the sheet then fails when read).
+inline constexpr std::string_view missing_part = "?";
+std::string sheet_part(const std::vector<Relationship>& relationships, std::string_view id);
 // The workbook part that the package's root relationships point to.
 std::optional<std::string> office_document(ZipArchive& zip);
 

@@ -1,8 +1,12 @@
 #include "workbook/sheet_grid.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
+
+#include "table/table_assembly.hpp"
+#include "vcf_core/text.hpp"
 
 namespace vcf_core {
 
@@ -33,14 +37,23 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
 }
 
 void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
-    if (row >= max_sheet_row || col >= max_sheet_col || !holds_value(cell)) return;
+    if (holds_value(cell)) place(row, rows, col, cols, std::move(cell), {});
+}
+
+void SheetGrid::put_shared(std::uint64_t row, std::uint64_t col, std::string_view text) {
+    if (!text.empty()) place(row, 1, col, 1, Cell{}, text);  // cleaned already: empty means no value
+}
+
+void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell,
+                      std::string_view shared) {
+    if (row >= max_sheet_row || col >= max_sheet_col) return;
     rows = std::min(rows, max_sheet_row - row);
     cols = std::min(cols, max_sheet_col - col);
     if (rows == 0 || cols == 0) return;
     widen(row, row + rows - 1, col, col + cols - 1);
     if (!keeping_) return;
     cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows),
-                      static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, std::move(cell)});
+                      static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, std::move(cell), shared});
     if (cells_.size() >= compact_at_) {
         compact();
         compact_at_ = std::max<std::size_t>(compact_at_, cells_.size() * 2);
@@ -70,7 +83,7 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     if (last_row_ - first_row_ >= max_range_rows) return std::unexpected(CoreError::too_many_rows(limits::max_sheet_rows));
     // The table refuses a range this wide anyway; building it first could take gigabytes.
     if (last_col_ - first_col_ >= limits::max_columns)
-        return std::unexpected(CoreError::invalid_input("too many columns (maximum 256)"));
+        return std::unexpected(too_many_columns());
     compact();
     std::vector<const Placed*> by_row;
     by_row.reserve(cells_.size());
@@ -79,15 +92,20 @@ Result<std::vector<Row>> SheetGrid::rows() && {
         return std::pair(a->row, a->order) < std::pair(b->row, b->order);
     });
     const std::size_t width = last_col_ - first_col_ + 1;
-    const Cell empty;
-    std::vector<const Cell*> line(width);
+    const Placed empty{};
+    std::vector<const Placed*> line(width);
     std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
+    std::vector<std::optional<std::string>> cleaned(cells_.size());
     std::size_t built = 0;
     auto next = by_row.cbegin();
     for (std::uint64_t row = first_row_; row <= last_row_; ++row) {
-        std::erase_if(active, [&](const Placed* p) { return p->row + std::uint64_t{p->rows} <= row; });
+        std::erase_if(active, [&](const Placed* p) {
+            const bool ended = p->row + std::uint64_t{p->rows} <= row;
+            if (ended) cleaned[static_cast<std::size_t>(p - cells_.data())].reset();
+            return ended;
+        });
         const std::size_t old = active.size();
         for (; next != by_row.cend() && (*next)->row == row; ++next) active.push_back(*next);
         if (old != 0 && active.size() != old)
@@ -95,11 +113,24 @@ Result<std::vector<Row>> SheetGrid::rows() && {
                                [](const Placed* a, const Placed* b) { return a->order < b->order; });
         std::fill(line.begin(), line.end(), &empty);
         for (const Placed* p : active)
-            for (std::uint64_t c = p->col; c < p->col + std::uint64_t{p->cols}; ++c) line[c - first_col_] = &p->cell;
+            for (std::uint64_t c = p->col; c < p->col + std::uint64_t{p->cols}; ++c) line[c - first_col_] = p;
         Row texts;
         texts.reserve(width);
-        for (const Cell* cell : line) {
-            texts.push_back(cell_text(*cell));
+        for (const Placed* p : line) {
+            if (p == &empty) {
+                texts.emplace_back();
+                continue;
+            }
+            if (!p->shared.empty()) {
+                texts.emplace_back(p->shared);
+            } else if (p->rows == 1 && p->cols == 1) {
+                texts.push_back(cell_text(p->cell));
+            } else {
+                // A repeated cell is cleaned once, however many places it covers.
+                std::optional<std::string>& text = cleaned[static_cast<std::size_t>(p - cells_.data())];
+                if (!text) text = cell_text(p->cell);
+                texts.push_back(*text);
+            }
             built += texts.back().size();
         }
         if (built > max_built_bytes) return std::unexpected(CoreError::excel_read("sheet too large to read"));

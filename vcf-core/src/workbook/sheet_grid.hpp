@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "vcf_core/error.hpp"
@@ -21,6 +22,8 @@ public:
     void put(std::uint64_t row, std::uint64_t col, Cell cell) { put_block(row, 1, col, 1, std::move(cell)); }
     // One cell repeated over a block of rows and columns.
     void put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell);
+    // A text cell that refers to a shared string, already cleaned; the text must outlive rows().
+    void put_shared(std::uint64_t row, std::uint64_t col, std::string_view text);
 
     // The used range as cleaned rows. Fails with TooManyRows past one row over the sheet limit,
     // with the table's width refusal past its column limit, and when the texts would be huge.
@@ -31,7 +34,11 @@ private:
         std::uint32_t row, rows, col, cols;
         std::uint64_t order;
         Cell cell;
+        std::string_view shared;  // the cleaned text instead of `cell` when not empty
     };
+
+    void place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell,
+               std::string_view shared);
 
     void widen(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_col, std::uint64_t last_col);
     void compact();

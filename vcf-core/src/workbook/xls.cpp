@@ -238,15 +238,14 @@ std::optional<std::string> workbook_stream(std::string_view bytes) {
     return std::nullopt;
 }
 
-bool read_shared_strings(const RecordView& record, RecordReader& records, std::vector<std::string>& out) {
+bool read_shared_strings(const RecordView& record, RecordReader& records, StringTable& out) {
     Segments segments = with_continues(record, records);
     std::uint32_t total = 0, unique = 0;
     if (!segments.u32(total) || !segments.u32(unique)) return false;
     // The declared count only bounds the loop; the strings themselves decide the memory.
     for (std::uint32_t i = 0; i < unique && !segments.at_end(); ++i) {
         std::string text;
-        if (!unicode_string(segments, text)) return false;
-        out.push_back(std::move(text));
+        if (!unicode_string(segments, text) || !out.push(text)) return false;
     }
     return true;
 }
@@ -335,7 +334,7 @@ Result<void> read_xls_sheet(const XlsBook& book, std::size_t index, SheetGrid& g
             if (data.size() < 10) return damaged("short LABELSST record");
             const std::uint32_t at = le32(data, 6);
             if (at >= book.shared_strings.size()) return damaged("shared string index out of range");
-            grid.put(row, col, book.shared_strings[at]);
+            grid.put_shared(row, col, book.shared_strings[at]);
             pending_string = false;
             break;
         }

@@ -86,9 +86,9 @@ bool rich_string(std::string_view data, std::size_t at, std::string& out) {
     return at <= data.size() && wide_string(data, at, out);
 }
 
-Result<std::vector<std::string>> shared_strings(XlsbBook& book) {
-    std::vector<std::string> out;
-    if (book.shared_strings.empty()) return out;
+Result<void> load_shared_strings(XlsbBook& book) {
+    StringTable& out = book.strings;
+    if (book.shared_strings.empty() || out.size() > 0) return {};
     auto part = book.zip.read(book.shared_strings);
     if (!part) return std::unexpected(part.error());
     Records records(*part);
@@ -96,11 +96,11 @@ Result<std::vector<std::string>> shared_strings(XlsbBook& book) {
     for (Record record; records.next(record);) {
         if (record.type != sst_item) continue;
         std::string text;
-        if (!rich_string(record.data, 0, text)) return std::unexpected(CoreError::excel_read("malformed shared string"));
-        out.push_back(std::move(text));
+        if (!rich_string(record.data, 0, text) || !out.push(text))
+            return std::unexpected(CoreError::excel_read("malformed shared string"));
     }
     if (records.damaged()) return std::unexpected(CoreError::excel_read("malformed shared strings"));
-    return out;
+    return {};
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
     auto relationships = read_relationships(*zip, workbook);
     if (!relationships) return std::nullopt;
 
-    XlsbBook book{std::move(*zip), {}, {}, {}};
+    XlsbBook book{std::move(*zip), {}, {}, {}, {}};
     Records records(*part);
     Record record;
     if (!records.next(record) || record.type != begin_book) return std::nullopt;
@@ -124,14 +124,8 @@ std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
         std::size_t at = 8;  // past the hidden state and the tab id
         std::string id, name;
         if (!wide_string(record.data, at, id) || !wide_string(record.data, at, name)) return std::nullopt;
-        std::string target = "?";  // a sheet without its part fails when read
-        for (const Relationship& relationship : *relationships) {
-            if (relationship.id != id) continue;
-            target = has_type(relationship, "chartsheet") ? std::string() : relationship.part;
-            break;
-        }
         book.sheets.push_back(std::move(name));
-        book.parts.push_back(std::move(target));
+        book.parts.push_back(sheet_part(*relationships, id));
     }
     if (records.damaged()) return std::nullopt;
     for (const Relationship& relationship : *relationships)
@@ -142,8 +136,9 @@ std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
 Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid) {
     const std::string& name = book.parts[index];
     if (name.empty()) return {};  // chart sheets hold no cells
-    auto strings = shared_strings(book);
-    if (!strings) return std::unexpected(strings.error());
+    if (name == missing_part) return std::unexpected(CoreError::excel_read("the sheet has no part"));
+    if (auto loaded = load_shared_strings(book); !loaded) return loaded;
+    const StringTable& strings = book.strings;
     auto part = book.zip.read(name);
     if (!part) return std::unexpected(part.error());
     auto damaged = [&](std::string what) { return std::unexpected(CoreError::excel_read(what + " in " + name)); };
@@ -197,8 +192,8 @@ Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid)
         case cell_isst: {
             if (data.size() < 12) return damaged("short shared string cell");
             const std::uint32_t at = le32(data, 8);
-            if (at >= strings->size()) return damaged("shared string index out of range");
-            grid.put(row, col, (*strings)[at]);
+            if (at >= strings.size()) return damaged("shared string index out of range");
+            grid.put_shared(row, col, strings[at]);
             break;
         }
         default: break;

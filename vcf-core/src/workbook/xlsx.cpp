@@ -14,11 +14,6 @@ using Token = XmlReader::Token;
 
 CoreError damaged(std::string what) { return CoreError::excel_read(std::move(what)); }
 
-bool is_cell_sheet(const Relationship& relationship) {
-    return has_type(relationship, "worksheet") || has_type(relationship, "dialogsheet") ||
-           has_type(relationship, "xlMacrosheet") || has_type(relationship, "xlIntlMacrosheet");
-}
-
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -94,19 +89,20 @@ std::string string_item(XmlReader& xml) {
     return out;
 }
 
-Result<std::vector<std::string>> shared_strings(XlsxBook& book) {
-    std::vector<std::string> out;
-    if (book.shared_strings.empty()) return out;
+Result<void> load_shared_strings(XlsxBook& book) {
+    StringTable& out = book.strings;
+    if (book.shared_strings.empty() || out.size() > 0) return {};
     auto text = book.zip.read(book.shared_strings);
     if (!text) return std::unexpected(text.error());
     XmlReader xml(*text);
     for (Token token; (token = xml.next()) != Token::done;)
         if (token == Token::start && xml.name() == "si") {
-            out.push_back(string_item(xml));
-            unescape_units(out.back());
+            std::string item = string_item(xml);
+            unescape_units(item);
+            if (!out.push(item)) return std::unexpected(damaged("shared strings too large"));
         }
     if (xml.failed()) return std::unexpected(damaged("malformed shared strings"));
-    return out;
+    return {};
 }
 
 template <class T>
@@ -134,17 +130,9 @@ bool parse_reference(std::string_view ref, std::uint64_t& row, std::uint64_t& co
     return true;
 }
 
-Cell typed_cell(std::string_view type, std::string value, bool has_value,
-                const std::vector<std::string>& strings, bool& bad_index) {
+// A cell's value by its type; shared strings are looked up by the caller.
+Cell typed_cell(std::string_view type, std::string value, bool has_value) {
     if (!has_value) return {};
-    if (type == "s") {
-        std::size_t index = 0;
-        if (!parse_number(std::string_view(value), index) || index >= strings.size()) {
-            bad_index = true;
-            return {};
-        }
-        return strings[index];
-    }
     if (type == "str" || type == "inlineStr") {
         unescape_units(value);
         return value;
@@ -173,23 +161,18 @@ std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
     auto relationships = read_relationships(*zip, workbook);
     if (!relationships) return std::nullopt;
 
-    XlsxBook book{std::move(*zip), {}, {}, {}};
+    XlsxBook book{std::move(*zip), {}, {}, {}, {}};
     XmlReader xml(*text);
-    bool first = true;
+    bool first = true, in_sheets = false;
     for (Token token; (token = xml.next()) != Token::done;) {
+        if (token == Token::end && xml.name() == "sheets") in_sheets = false;
         if (token != Token::start) continue;
         if (first && xml.name() != "workbook") return std::nullopt;
         first = false;
-        if (xml.name() != "sheet") continue;
-        const std::string id = xml.attribute_text("id");
-        std::string part = "?";  // a sheet without its part fails when read
-        for (const Relationship& relationship : *relationships) {
-            if (relationship.id != id) continue;
-            part = is_cell_sheet(relationship) ? relationship.part : std::string();
-            break;
-        }
+        if (xml.name() == "sheets") in_sheets = true;
+        if (!in_sheets || xml.name() != "sheet") continue;
         book.sheets.push_back(xml.attribute_text("name"));
-        book.parts.push_back(std::move(part));
+        book.parts.push_back(sheet_part(*relationships, xml.attribute_text("id")));
     }
     if (xml.failed() || first) return std::nullopt;
     for (const Relationship& relationship : *relationships)
@@ -200,15 +183,15 @@ std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
 Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid) {
     const std::string& part = book.parts[index];
     if (part.empty()) return {};  // chart sheets hold no cells
-    auto strings = shared_strings(book);
-    if (!strings) return std::unexpected(strings.error());
+    if (part == missing_part) return std::unexpected(damaged("the sheet has no part"));
+    if (auto loaded = load_shared_strings(book); !loaded) return loaded;
+    const StringTable& strings = book.strings;
     auto text = book.zip.read(part);
     if (!text) return std::unexpected(text.error());
 
     XmlReader xml(*text);
     bool in_data = false;
     std::uint64_t row = 0, next_row = 0, next_col = 0;
-    bool bad_index = false;
     for (Token token; (token = xml.next()) != Token::done;) {
         if (token == Token::end && xml.name() == "sheetData") in_data = false;
         if (token != Token::start) continue;
@@ -257,8 +240,14 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
                 xml.skip();
             }
         }
-        grid.put(cell_row, col, typed_cell(type, std::move(value), has_value, *strings, bad_index));
-        if (bad_index) return std::unexpected(damaged("shared string index out of range in " + part));
+        if (type == "s" && has_value) {
+            std::size_t index = 0;
+            if (!parse_number(std::string_view(value), index) || index >= strings.size())
+                return std::unexpected(damaged("shared string index out of range in " + part));
+            grid.put_shared(cell_row, col, strings[index]);
+        } else {
+            grid.put(cell_row, col, typed_cell(type, std::move(value), has_value));
+        }
     }
     if (xml.failed()) return std::unexpected(damaged("malformed sheet " + part));
     return {};
