@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "table/csv_rows.hpp"
+#include "vcf_core/table.hpp"
 #include "vcf_core/utf8.hpp"
 
 using namespace vcf_core;
@@ -125,6 +127,36 @@ TEST(CsvRead, RowLimit) {
         } else {
             ASSERT_FALSE(got.has_value()) << c.what;
             EXPECT_EQ(got.error(), CoreError::too_many_rows(10000)) << c.what;
+        }
+    }
+}
+
+// A row wider than the bound is refused without a field per delimiter being kept,
+// and content past the bound still makes the row count.
+TEST(CsvRead, RowsWiderThanTheBoundAreCountedNotKept) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::size_t width;
+        std::size_t rows;
+    };
+    const std::string blanks(299, ',');
+    const Case cases[] = {
+        {"256 fields are kept", "a" + std::string(255, ','), 256, 1},
+        {"a million delimiters", "a" + std::string(1'000'000, ',') + "\nb,c", 257, 0},
+        {"content only past the bound", "a\n" + blanks + ",x", 257, 0},
+        {"content past a blank field past the bound", "a\n" + blanks + ", ,,x,", 257, 0},
+        {"nothing but blanks past the bound", "a\n" + blanks + ", ,", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const auto got = read_csv_rows(c.in, limits::max_columns);
+        ASSERT_TRUE(got.has_value()) << c.what;
+        EXPECT_EQ(got->width, c.width) << c.what;
+        EXPECT_EQ(got->rows.size(), c.rows) << c.what;
+        const auto table = read_table("wide.csv", c.in, {});
+        if (c.width > limits::max_columns) {
+            ASSERT_FALSE(table.has_value()) << c.what;
+            EXPECT_EQ(table.error(), CoreError::invalid_input("too many columns (maximum 256)")) << c.what;
         }
     }
 }

@@ -30,8 +30,12 @@ inline void unify_line_ends(std::string& text) {
 // Splits normalised text into records and hands each to `on_record`, which
 // returns false to stop. Quoted fields are resolved in place (the text only
 // shrinks under the read position), so every field is a view into `text`.
-template <class OnRecord>
-void for_each_record(std::string& text, char delimiter, OnRecord&& on_record) {
+// A record keeps at most `max_fields` + 1 fields, so a line of millions of
+// delimiters costs no view per delimiter: the last one kept stands for all
+// the rest, and holds one with content if any has (`has_content`).
+template <class OnRecord, class HasContent>
+void for_each_record(std::string& text, char delimiter, OnRecord&& on_record, std::size_t max_fields,
+                     HasContent&& has_content) {
     char* const t = text.data();
     const std::size_t n = text.size();
     auto field_end = [&](std::size_t r) {
@@ -77,7 +81,11 @@ void for_each_record(std::string& text, char delimiter, OnRecord&& on_record) {
                 r = field_end(r);
                 w = r;
             }
-            record.fields.emplace_back(t + start, w - start);
+            const std::string_view field(t + start, w - start);
+            if (record.fields.size() <= max_fields)
+                record.fields.push_back(field);
+            else if (!has_content(record.fields.back()) && has_content(field))
+                record.fields.back() = field;
             if (r < n && t[r] == delimiter) {
                 ++r;
                 continue;

@@ -80,7 +80,7 @@ Result<CsvRows> read_csv_rows(std::string_view content, std::size_t max_width) {
         }
         out.rows.push_back(csv_record_cells(record));
         return true;
-    });
+    }, max_width, field_has_content);
     if (too_many) return std::unexpected(CoreError::too_many_rows(limits::max_csv_rows));
     return out;
 }

@@ -1,0 +1,152 @@
+// Saving under faults: a process killed mid-save, a disk that takes no more, and a
+// folder whose temporary names are taken.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "ipc/file_io.hpp"
+#include "ipc/save_commands.hpp"
+#include "test_files.hpp"
+
+using namespace zelvo::ipc;
+using zelvo::test::slurp;
+using zelvo::test::spit;
+using zelvo::test::TempDir;
+
+namespace {
+
+// While above zero, each exclusive create of a ".tmp" name first makes that file
+// as another program would, so the create really collides.
+std::atomic<int> collisions{0};
+
+}  // namespace
+
+// write_atomic's calls to open() land here (the test links it statically).
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & O_CREAT) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    const char* slash = std::strrchr(path, '/');
+    if ((flags & O_EXCL) && slash && std::strncmp(slash + 1, ".tmp", 4) == 0 && collisions.fetch_sub(1) > 0) {
+        const int other = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        if (other >= 0) {
+            (void)!::write(other, "theirs", 6);
+            ::close(other);
+        }
+    }
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+namespace {
+
+std::string pattern(std::size_t size, char seed) {
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>(seed + i % 61);
+    return out;
+}
+
+}  // namespace
+
+TEST(SaveFaults, AKilledSaveLeavesTheTargetOldOrComplete) {
+    TempDir dir;
+    const std::string target = dir / "contacts.vcf";
+    const std::string old_content = pattern(1 << 20, 'o');
+    const std::string first = pattern(16 << 20, 'a');
+    const std::string second = pattern(12 << 20, 'b');
+    spit(target, old_content);
+    std::mt19937 random(13);
+    int seen_old = 0, seen_new = 0;
+    for (int round = 0; round < 24; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) (void)write_atomic(target, i % 2 ? second : first);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40'000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string now = slurp(target);
+        const bool is_old = now == old_content, is_new = now == first || now == second;
+        EXPECT_TRUE(is_old || is_new) << "round " << round << ": " << now.size() << " bytes";
+        seen_old += is_old;
+        seen_new += is_new;
+        // The killed process leaves its temporary file; the next save does not mind it.
+    }
+    std::printf("[ killed   ] 24 saves: target old %d times, complete new %d times\n", seen_old, seen_new);
+    ASSERT_TRUE(write_atomic(target, "final"));
+    EXPECT_EQ(slurp(target), "final");
+}
+
+TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
+    // A file-size limit stands in for a full disk: it fails the write even for root.
+    TempDir dir;
+    const std::string input = dir / "list.csv";
+    std::string csv = "Name;Phone\n";
+    for (int i = 0; i < 2000; ++i) csv += "Person " + std::to_string(i) + ";+7 900 " + std::to_string(1000000 + i) + "\n";
+    spit(input, csv);
+    const std::string target = dir / "out.vcf";
+    spit(target, "old vcard");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto saved = convert_and_save(input, target, std::nullopt, false, {});
+        ::_exit(!saved && saved.error().code == "io" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(slurp(target), "old vcard");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"list.csv", "out.vcf"}));
+}
+
+TEST(SaveFaults, TakenTemporaryNamesAreSkippedAndLeftAlone) {
+    TempDir dir;
+    const std::string target = dir / "out.csv";
+    spit(target, "old");
+    collisions = 100;
+    const auto saved = write_atomic(target, "new");
+    collisions = 0;
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_EQ(slurp(target), "new");
+    const auto names = dir.names();
+    ASSERT_EQ(names.size(), 101u);
+    for (const std::string& name : names) {
+        if (name != "out.csv") {
+            EXPECT_EQ(slurp(dir / name), "theirs") << name;
+        }
+    }
+}
+
+TEST(SaveFaults, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
+    TempDir dir;
+    const std::string target = dir / "out.csv";
+    spit(target, "old");
+    collisions = 1 << 30;
+    const auto saved = write_atomic(target, "new");
+    collisions = 0;
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code, "io");
+    EXPECT_TRUE(saved.error().message.starts_with("too many temporary files exist at path ")) << saved.error().message;
+    EXPECT_EQ(slurp(target), "old");
+}
