@@ -13,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,28 @@ extern "C" int open(const char* path, int flags, ...) {
         }
     }
     return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+namespace {
+
+// What write_atomic asked of the disk, in order; and whether a flush fails.
+std::vector<std::string> disk_calls;
+bool failing_flush = false;
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    disk_calls.push_back("fsync");
+    if (failing_flush) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    disk_calls.push_back("rename");
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
 namespace {
@@ -149,4 +172,30 @@ TEST(SaveFaults, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
     EXPECT_EQ(saved.error().code, "io");
     EXPECT_TRUE(saved.error().message.starts_with("too many temporary files exist at path ")) << saved.error().message;
     EXPECT_EQ(slurp(target), "old");
+}
+
+TEST(SaveFaults, TheDataIsOnTheDiskBeforeTheNameMoves) {
+    TempDir dir;
+    const std::string target = dir / "out.vcf";
+    spit(target, "old");
+    disk_calls.clear();
+    ASSERT_TRUE(write_atomic(target, "new"));
+    EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync", "rename"}));
+    EXPECT_EQ(slurp(target), "new");
+}
+
+TEST(SaveFaults, AFailedFlushFailsWithIoAndKeepsTheOldTarget) {
+    TempDir dir;
+    const std::string target = dir / "out.vcf";
+    spit(target, "old");
+    disk_calls.clear();
+    failing_flush = true;
+    const auto saved = write_atomic(target, "new");
+    failing_flush = false;
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code, "io");
+    EXPECT_TRUE(saved.error().message.starts_with("Input/output error (os error 5) at path ")) << saved.error().message;
+    EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync"}));
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"out.vcf"}));
 }

@@ -184,6 +184,14 @@ std::expected<void, CommandError> write_atomic(const std::string& target, std::s
         ::unlink(temp.c_str());
         return std::unexpected(io_error(at_path(written.error().message, temp)));
     }
+    // The data reaches the disk before the name does: renaming unflushed data
+    // over the old file can leave an empty file after a power cut, and both
+    // versions lost.
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(io_error(at_path(os_error_text(error), temp)));
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
