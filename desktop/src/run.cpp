@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app_commands.hpp"
 #include "app_context.hpp"
 #include "embedded_assets.hpp"
 #include "host/builder.hpp"
@@ -86,7 +87,7 @@ void stop_process(std::string_view message, std::string_view description, std::s
 void run() {
     host::Builder builder = host::make_builder();
     host::register_service(builder, host::dialog_service());
-    host::set_invoke_handler(builder, [ops = ipc::default_command_ops()](ipc::InvokeCall call) {
+    host::set_invoke_handler(builder, [ops = app_command_ops()](ipc::InvokeCall call) {
         return ipc::dispatch_command(std::move(call), ops);
     });
     host::AppContext context = context_on_own_thread(embedded_assets());

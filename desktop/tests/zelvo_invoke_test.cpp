@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "test_files.hpp"
 
 namespace {
 
@@ -51,10 +54,6 @@ Finished run_invoke(std::vector<std::string> args, const std::string& input = {}
     return run;
 }
 
-bool registered(const std::string& command) {
-    return run_invoke({command, "{}"}).out != "reject \"unknown command " + command + "\"\n";
-}
-
 }  // namespace
 
 TEST(ZelvoInvoke, UnknownNamesAreRefusedByTheHostText) {
@@ -86,7 +85,6 @@ TEST(ZelvoInvoke, WrongUsageExitsWithTwo) {
     }
 }
 
-// These run once the file commands are registered with the driver.
 TEST(ZelvoInvoke, RefusedArgumentsNameTheKey) {
     struct Case {
         const char* command;
@@ -106,19 +104,45 @@ TEST(ZelvoInvoke, RefusedArgumentsNameTheKey) {
         {"save_template", "save_path=t.xlsx", "",
          "reject \"command save_template: argument save_path: found a raw byte body, expected a JSON object\"\n"},
     };
-    std::size_t ran = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        if (!registered(c.command)) {
-            std::cout << c.command << " is not registered yet\n";
-            continue;
-        }
-        ++ran;
         std::vector<std::string> args{c.command};
         if (c.argument) args.push_back(*c.argument);
         const Finished run = run_invoke(args, c.input);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.out, c.out);
     }
-    if (ran == 0) GTEST_SKIP() << "no file command is registered yet";
+}
+
+TEST(ZelvoInvoke, DrivesAWholeConversion) {
+    zelvo::test::TempDir dir;
+    zelvo::test::spit(dir / "list.csv", "Name;Phone;Email\nAnna;+79161234567;anna@mail.example\n");
+    const std::string path = nlohmann::json(dir / "list.csv").dump();
+
+    const Finished inspected = run_invoke({"inspect_file", "{\"path\":" + path + ",\"options\":null}"});
+    EXPECT_EQ(inspected.out,
+              "resolve {\"file_name\":\"list.csv\",\"direction\":\"spreadsheet_to_vcf\",\"suggested_name\":"
+              "\"list.vcf\",\"size_exceeds_advisory\":false,\"spreadsheet\":{\"has_header\":true,\"sheet\":0,"
+              "\"sheets\":[],\"headers\":[\"Name\",\"Phone\",\"Email\"],\"preview_rows\":[[\"Anna\","
+              "\"+79161234567\",\"anna@mail.example\"]],\"total_rows\":1,\"guessed_mapping\":{\"0\":"
+              "\"full_name\",\"1\":\"phone\",\"2\":\"email\"}},\"vcf\":null}\n");
+
+    const Finished analyzed =
+        run_invoke({"analyze_file"}, "{\"path\":" + path + ",\"mapping\":{\"0\":\"full_name\",\"1\":\"phone\"}}");
+    EXPECT_TRUE(analyzed.out.starts_with("resolve {\"analysis\":{\"total_data_rows\":1,\"contacts_found\":1,"))
+        << analyzed.out;
+
+    const std::string save = nlohmann::json(dir / "list.vcf").dump();
+    const Finished converted = run_invoke(
+        {"convert_and_save", "{\"path\":" + path + ",\"save_path\":" + save + ",\"exclude_duplicates\":false}"});
+    EXPECT_EQ(converted.out, "resolve {\"saved_path\":" + save + ",\"contact_count\":1}\n");
+    EXPECT_TRUE(zelvo::test::slurp(dir / "list.vcf").starts_with("BEGIN:VCARD\r\n"));
+
+    const Finished refused = run_invoke({"convert_and_save", "{\"path\":" + path + ",\"save_path\":\"x.xlsx\","
+                                                             "\"exclude_duplicates\":true}"});
+    EXPECT_EQ(refused.out, "reject {\"code\":\"invalid_input\",\"message\":\"save path must end with .vcf\"}\n");
+
+    const std::string template_path = nlohmann::json(dir / "t.xlsx").dump();
+    EXPECT_EQ(run_invoke({"save_template", "{\"save_path\":" + template_path + "}"}).out,
+              "resolve {\"saved_path\":" + template_path + ",\"contact_count\":0}\n");
 }

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ipc/dispatch.hpp"
+#include "app_commands.hpp"
 
 namespace {
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     auto answer = std::make_shared<Answer>();
     std::future<std::string> line = answer->line.get_future();
     zelvo::ipc::answer_invoke({argv[1], parse_body(std::move(text)), line_responder(answer)},
-                              zelvo::ipc::default_command_ops());
+                              zelvo::app_command_ops());
     answer.reset();
 
     try {

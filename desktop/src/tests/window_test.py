@@ -416,7 +416,7 @@ def scenario_close(build):
 
 def scenario_storage(build):
     """The page's local storage (its language) survives from one run to the next."""
-    with tempfile.TemporaryDirectory() as home:
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as home:
         with Window(build, home) as w:
             w.driver.run("localStorage.setItem('zelvo-test', 'kept');")
             w.driver.close_window()
@@ -427,7 +427,7 @@ def scenario_storage(build):
 
 def scenario_no_display(build):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    with tempfile.TemporaryDirectory() as home:
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as home:
         env.update({"HOME": home, "XDG_RUNTIME_DIR": home})
         done = subprocess.run([os.path.join(build, "zelvo"), "--ignored-argument"], env=env,
                               capture_output=True, text=True, timeout=TIMEOUT)
