@@ -11,6 +11,7 @@ import quopri
 import random
 import subprocess
 import sys
+import zipfile
 
 CSV_ROWS = 10000
 SHEET_ROWS = 5000
@@ -95,7 +96,13 @@ def write_xlsx(path, contacts):
     ws.append(HEADER)
     for c in contacts:
         ws.append(row_of(c))
-    wb.save(path)
+    buffer = io.BytesIO()
+    wb.save(buffer)
+    # openpyxl stamps each zip entry with the clock; fixed stamps keep the bytes the same.
+    with zipfile.ZipFile(buffer) as src, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as dst:
+        for item in src.infolist():
+            dst.writestr(zipfile.ZipInfo(item.filename, date_time=(2026, 1, 1, 0, 0, 0)), src.read(item),
+                         compress_type=zipfile.ZIP_DEFLATED)
 
 
 def fold(line, limit=75):
