@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """run.py BUILD_DIR INPUT_DIR [RUNS]: every measurement, ours and the peer's
 in the same run on the same input, as medians of RUNS runs, side by side
-with their ratio and the bar each must reach. A benchmark, not a test: it
+with their ratio and the bar each must reach. Library work is timed in CPU
+seconds on both sides, so other load on a shared machine does not count;
+whole commands are timed by the wall clock. A benchmark, not a test: it
 prints and always ends with status 0 once everything ran."""
 import json
 import os
 import re
+import resource
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"  # Debian's, which has openpyxl and xlrd
@@ -28,12 +30,14 @@ def peer(cmd, runs):
     return statistics.median(result.pop("seconds")), result
 
 
-def wall(cmd, runs):
+def child_cpu(cmd, runs):
+    """Median CPU seconds (user and system) of a whole program run."""
     seconds = []
     for _ in range(runs):
-        t0 = time.perf_counter()
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        seconds.append(time.perf_counter() - t0)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        seconds.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
     return statistics.median(seconds)
 
 
@@ -47,7 +51,7 @@ def ours(build, inputs, runs):
                        check=True, stdout=subprocess.DEVNULL)
         report = json.load(open(out.name))
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    return {b["run_name"]: b["real_time"] * scale[b["time_unit"]]
+    return {b["run_name"]: b["cpu_time"] * scale[b["time_unit"]]
             for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
 
 
@@ -161,7 +165,7 @@ def main():
     table.add("write_vcf", cards / our["write_vcf"], cards / theirs, "KContacts", "cards/s", 10)
     theirs, _ = peer(openpyxl_peer + ["openpyxl-read", files["contacts.xlsx"]], runs)
     table.add("read_table XLSX", our["read_table/xlsx"], theirs, "openpyxl read-only", "s", 20, False)
-    theirs = wall(["ssconvert", files["contacts.xlsx"], os.path.join(inputs, "ssconvert-out.csv")], runs)
+    theirs = child_cpu(["ssconvert", files["contacts.xlsx"], os.path.join(inputs, "ssconvert-out.csv")], runs)
     table.add("read_table XLSX", our["read_table/xlsx"], theirs, "ssconvert to CSV", "s", 1, False)
     theirs, _ = peer(openpyxl_peer + ["xlrd-read", files["contacts.xls"]], runs)
     table.add("read_table XLS", our["read_table/xls"], theirs, "xlrd", "s", 1, False)
@@ -170,7 +174,7 @@ def main():
     table.add("contacts_to_xlsx", cards / our["contacts_to_xlsx"], cards / theirs, "openpyxl write-only",
               "cards/s", 10)
     table.add("read_csv MB/s", os.path.getsize(files["contacts.csv"]) / 1e6 / our["read_csv"], None, "-", "MB/s", 200)
-    print("\nmedians of %d runs; ratio = how many times faster ours is" % runs)
+    print("\nmedians of %d runs, CPU time; ratio = how many times faster ours is" % runs)
     table.print()
 
     commands(build, inputs, 3)

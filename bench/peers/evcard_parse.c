@@ -1,5 +1,5 @@
 /* evcard-parse FILE RUNS: parses every card of FILE with GNOME's EVCard,
- * RUNS times, and prints one JSON line: the seconds of each run and the
+ * RUNS times, and prints one JSON line: the CPU seconds of each run and the
  * cards, phones and e-mails of the last. */
 #include <libebook-contacts/libebook-contacts.h>
 #include <stdio.h>
@@ -13,7 +13,7 @@ struct counts {
 
 static double now(void) {
     struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);  /* other load on the machine does not count */
     return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 

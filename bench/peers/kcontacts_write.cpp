@@ -1,14 +1,25 @@
 // kcontacts-write FILE RUNS: reads FILE's cards with KDE's KContacts (not
 // timed), then writes them all as vCard 3.0 RUNS times and prints one JSON
-// line: the seconds of each run and the cards, phones and e-mails written.
+// line: the CPU seconds of each run and the cards, phones and e-mails written.
 #include <KContacts/VCardConverter>
 
 #include <QByteArray>
 #include <QFile>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Other load on the machine does not count.
+double cpu_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -26,10 +37,9 @@ int main(int argc, char** argv) {
     QByteArray out;
     std::printf("{\"seconds\": [");
     for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpu_seconds();
         out = converter.createVCards(contacts, KContacts::VCardConverter::v3_0);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
-        std::printf("%s%.6f", r ? ", " : "", took.count());
+        std::printf("%s%.6f", r ? ", " : "", cpu_seconds() - t0);
     }
     std::printf("], \"cards\": %lld, \"phones\": %lld, \"emails\": %lld}\n",
                 static_cast<long long>(out.count("BEGIN:VCARD")), static_cast<long long>(out.count("\r\nTEL")),

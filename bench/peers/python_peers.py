@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """python_peers.py MODE FILE RUNS: the Python libraries users would pick,
 timed in-process on bytes already in memory. Prints one JSON line with the
-seconds of each run and what the last run produced.
+CPU seconds of each run and what the last run produced.
   openpyxl-read   FILE is an XLSX: read-only, values-only rows
   xlrd-read       FILE is an XLS: every row's values
   openpyxl-write  FILE is a JSON list of rows: a write-only workbook of them"""
@@ -47,9 +47,9 @@ def main():
         data = json.loads(data)
     seconds, result = [], {}
     for _ in range(runs):
-        t0 = time.perf_counter()
+        t0 = time.process_time()
         result = work(data)
-        seconds.append(time.perf_counter() - t0)
+        seconds.append(time.process_time() - t0)
     print(json.dumps({"seconds": seconds, **result}))
 
 
