@@ -1,5 +1,8 @@
 #include "vcf_core/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vcf_core::utf8 {
 
 bool is_valid(std::string_view s) {
@@ -9,6 +12,13 @@ bool is_valid(std::string_view s) {
         const unsigned char b = *p;
         if (b < 0x80) {
             ++p;
+            // After ASCII, eight bytes at a time while they stay ASCII.
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080u) break;
+                p += 8;
+            }
             continue;
         }
         std::size_t need;
