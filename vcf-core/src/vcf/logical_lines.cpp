@@ -1,5 +1,7 @@
 #include "vcf/logical_lines.hpp"
 
+#include "byte_search.hpp"
+
 #include "vcf_core/records.hpp"
 #include "vcf_core/unicode.hpp"
 
@@ -76,7 +78,8 @@ Result<std::vector<std::string_view>> physical_lines(std::string_view text, std:
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::size_t found = find_either(text, start, '\r', '\n');
+        const std::size_t end = found == text.size() ? std::string_view::npos : found;
         const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
         if (line.size() > max_chars && char_count(line) > max_chars)
             return std::unexpected(CoreError::vcf_line_too_long(max_chars));

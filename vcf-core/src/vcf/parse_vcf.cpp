@@ -12,23 +12,17 @@ namespace {
 
 enum class Property : std::uint8_t { other, n, fn, tel, email, org, note };
 
-bool is_ascii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Whether the full upper-case mapping of `text` is `upper` (ASCII capitals).
 // Every character maps to at least one, so a longer text cannot match.
+// Upper-casing maps each character on its own and ASCII to ASCII, so an
+// ASCII prefix is compared in place and ICU sees only what follows a match.
 bool upper_equals(std::string_view text, std::string_view upper) {
-    if (is_ascii(text)) {
-        if (text.size() != upper.size()) return false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
-        }
-        return true;
+    std::size_t i = 0;
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
+        const char c = text[i];
+        if (i == upper.size() || (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
     }
+    if (i == text.size()) return i == upper.size();
     return text.size() <= 4 * upper.size() && to_upper(text) == upper;
 }
 
