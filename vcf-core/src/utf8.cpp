@@ -70,6 +70,7 @@ std::size_t length(std::string_view s) {
 }
 
 std::string_view prefix(std::string_view s, std::size_t count) {
+    if (s.size() <= count) return s;  // bytes bound the characters
     std::size_t i = 0;
     for (; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
