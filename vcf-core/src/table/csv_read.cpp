@@ -28,20 +28,10 @@ bool record_has_content(const CsvRecord& record) {
     return false;
 }
 
-bool has_nul_or_cr(std::string_view field) {
-    // One pass; find_first_of would call memchr once per byte.
-    for (const char c : field)
-        if (c == '\0' || c == '\r') return true;
-    return false;
-}
-
+// Without NUL or CR in the text, only trimming and the cut are left.
 std::string clean_cell(std::string_view field, bool may_have_nul_or_cr) {
-    if (!may_have_nul_or_cr || !has_nul_or_cr(field)) {
-        const std::string_view t = trim(field);
-        if (t.size() <= limits::max_cell_chars) return std::string(t);  // bytes bound the characters
-        return std::string(utf8::prefix(t, limits::max_cell_chars));
-    }
-    return clean_text(field, limits::max_cell_chars);
+    if (may_have_nul_or_cr) return clean_text(field, limits::max_cell_chars);
+    return std::string(utf8::prefix(trim(field), limits::max_cell_chars));
 }
 
 Row record_cells(const CsvRecord& record, bool may_have_nul_or_cr) {

@@ -137,7 +137,12 @@ std::string decode_property_value(std::string_view raw, const std::vector<VcfPar
         value = decoded;
     }
     if (is_plain(value)) return std::string(utf8::prefix(trim(value), limit));
-    const std::string cleaned = remove_nul_and_cr(strip_control_chars(unescape(value)));
+    // Control characters but tab and line feed go, CR and NUL with them: one pass, in place.
+    std::string cleaned = unescape(value);
+    std::erase_if(cleaned, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
+    });
     return std::string(utf8::prefix(trim(cleaned), limit));
 }
 
