@@ -35,35 +35,43 @@ Property property_of(std::string_view name) {
     };
     static constexpr Known known[] = {{"N", Property::n},         {"FN", Property::fn},   {"TEL", Property::tel},
                                       {"EMAIL", Property::email}, {"ORG", Property::org}, {"NOTE", Property::note}};
+    // An ASCII first letter rules out every name but those starting with it.
+    const char first = name.empty() ? '\0' : name.front();
+    const bool ascii = static_cast<unsigned char>(first) < 0x80;
+    const char first_upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first;
     for (const Known& k : known)
-        if (upper_equals(name, k.name)) return k.property;
+        if ((!ascii || k.name.front() == first_upper) && upper_equals(name, k.name)) return k.property;
     return Property::other;
-}
-
-void split_at(std::string_view text, char sep, std::vector<std::string_view>& pieces) {
-    pieces.clear();
-    for (;;) {
-        const std::size_t at = text.find(sep);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return;
-        text.remove_prefix(at + 1);
-    }
 }
 
 // Fills the card from one property line inside it.
 class CardFiller {
 public:
     void line(Contact& card, std::string_view line) {
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) return;
+        // The header split at ';' up to the first ':' in one pass: headers are short, memchr calls cost more.
+        pieces_.clear();
+        std::size_t start = 0;
+        std::size_t colon = 0;
+        for (; colon < line.size() && line[colon] != ':'; ++colon) {
+            if (line[colon] == ';') {
+                pieces_.push_back(line.substr(start, colon - start));
+                start = colon + 1;
+            }
+        }
+        if (colon == line.size()) return;
+        pieces_.push_back(line.substr(start, colon - start));
         const std::string_view raw = line.substr(colon + 1);
-        split_at(line.substr(0, colon), ';', pieces_);
         const Property property = property_of(pieces_[0]);
         if (property == Property::other) return;
         if (property == Property::fn && !card.full_name.empty()) return;
         if (property == Property::org && !card.organization.empty()) return;
         if (property == Property::note && !card.note.empty()) return;
-        const std::vector<VcfParam> params = property_params(std::span(pieces_).subspan(1));
+        // The same vector for every line: one allocation per text, not per line.
+        params_.clear();
+        const auto param_pieces = std::span(pieces_).subspan(1);
+        std::size_t pos = 0;
+        while (auto param = next_property_param(param_pieces, pos)) params_.push_back(std::move(*param));
+        const std::vector<VcfParam>& params = params_;
         switch (property) {
             case Property::n: name(card, raw, params); break;
             case Property::fn: card.full_name = decode_property_value(raw, params, limits::max_name_chars); break;
@@ -98,6 +106,7 @@ private:
     }
 
     std::vector<std::string_view> pieces_;
+    std::vector<VcfParam> params_;
 };
 
 }  // namespace
