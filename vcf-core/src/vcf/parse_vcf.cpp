@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "vcf/logical_lines.hpp"
 #include "vcf_core/charset.hpp"
 #include "vcf_core/phone_email.hpp"
@@ -122,6 +124,11 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
     if (!lines) return std::unexpected(lines.error());
 
     std::vector<Contact> contacts;
+    // Room for one contact per BEGIN line, so the list is never moved while it grows.
+    std::size_t begins = 0;
+    for (const std::string_view logical : lines->lines)
+        begins += !logical.empty() && (logical.front() | 0x20) == 'b' && upper_equals(trim(logical), "BEGIN:VCARD");
+    contacts.reserve(std::min(begins, limits::max_contacts));
     std::optional<Contact> card;
     CardFiller filler;
     for (const std::string_view logical : lines->lines) {

@@ -20,10 +20,18 @@ bool ascii_iequals(std::string_view a, std::string_view b) {
 }
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    // A table: quoted-printable text of other scripts is mostly hex digits.
+    static constexpr auto values = [] {
+        std::array<signed char, 256> table{};
+        table.fill(-1);
+        for (int d = 0; d < 10; ++d) table['0' + d] = static_cast<signed char>(d);
+        for (int d = 0; d < 6; ++d) {
+            table['A' + d] = static_cast<signed char>(10 + d);
+            table['a' + d] = static_cast<signed char>(10 + d);
+        }
+        return table;
+    }();
+    return values[static_cast<unsigned char>(c)];
 }
 
 bool is_quoted_printable(const std::vector<VcfParam>& params) {
@@ -50,24 +58,26 @@ std::optional<std::string> decode_encoded_word(std::string_view value) {
 }
 
 std::string unescape(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
+    // The output never outgrows the input: written through a pointer, not a byte at a time.
+    std::string out(value.size(), '\0');
+    char* w = out.data();
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c != '\\' || i + 1 == value.size()) {
-            out.push_back(c);
+            *w++ = c;
             continue;
         }
         const char next = value[++i];
         switch (next) {
-            case ',': out.push_back(','); break;
-            case ';': out.push_back(';'); break;
+            case ',': *w++ = ','; break;
+            case ';': *w++ = ';'; break;
             case 'n':
-            case 'N': out.push_back('\n'); break;
-            case '\\': out.push_back('\\'); break;
-            default: out.push_back('\\'); out.push_back(next);
+            case 'N': *w++ = '\n'; break;
+            case '\\': *w++ = '\\'; break;
+            default: *w++ = '\\'; *w++ = next;
         }
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }
 
