@@ -89,10 +89,7 @@ std::string_view trim_start(std::string_view text) {
     return text.substr(begin);
 }
 
-std::string_view trim(std::string_view text) {
-    // Most cells start and end with an ASCII character other than a space.
-    auto ascii_mark = [](char c) { return c > ' ' && c < 0x7F; };
-    if (!text.empty() && ascii_mark(text.front()) && ascii_mark(text.back())) return text;
+std::string_view trim_white_space(std::string_view text) {
     text = trim_start(text);
     std::size_t end = text.size();
     while (end > 0) {

@@ -127,14 +127,18 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
     // Room for one contact per BEGIN line, so the list is never moved while it grows.
     std::size_t begins = 0;
     for (const std::string_view logical : lines->lines)
-        begins += !logical.empty() && (logical.front() | 0x20) == 'b' && upper_equals(trim(logical), "BEGIN:VCARD");
+        begins += !logical.empty() && (logical.front() | 0x20) == 'b' && upper_equals(logical, "BEGIN:VCARD");
     contacts.reserve(std::min(begins, limits::max_contacts));
     std::optional<Contact> card;
     CardFiller filler;
     for (const std::string_view logical : lines->lines) {
         const std::string_view line = trim(logical);
         if (line.empty()) continue;
-        if (upper_equals(line, "END:VCARD")) {
+        // Only an 'e', a 'b' or a non-ASCII first letter can begin either marker.
+        const auto first = static_cast<unsigned char>(line.front());
+        const bool maybe_end = first >= 0x80 || (first | 0x20) == 'e';
+        const bool maybe_begin = first >= 0x80 || (first | 0x20) == 'b';
+        if (maybe_end && upper_equals(line, "END:VCARD")) {
             if (!card) continue;
             finalize_names(*card);
             if (has_content(*card)) {
@@ -145,7 +149,7 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
             card.reset();
             continue;
         }
-        if (upper_equals(line, "BEGIN:VCARD")) {
+        if (maybe_begin && upper_equals(line, "BEGIN:VCARD")) {
             card.emplace();  // a card still open is lost
             continue;
         }
