@@ -13,6 +13,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"  # Debian's, which has openpyxl and xlrd
@@ -48,7 +49,7 @@ def ours(build, inputs, runs):
                         "--benchmark_repetitions=%d" % runs, "--benchmark_report_aggregates_only=true",
                         "--benchmark_min_time=0.3", "--benchmark_out_format=json",
                         "--benchmark_out=" + out.name],
-                       check=True, stdout=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         report = json.load(open(out.name))
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
     return {b["run_name"]: b["cpu_time"] * scale[b["time_unit"]]
@@ -128,8 +129,22 @@ def commands(build, inputs, runs):
                                                             "yes" if rss <= bar else "NO"))
 
 
+def machine():
+    """One line naming the machine and its load, for the figures' record."""
+    model = "unknown processor"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    load = os.getloadavg()[0]
+    return "%s, %d cores, load %.1f, %s" % (model, os.cpu_count(), load,
+                                            time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()))
+
+
 def main():
     build, inputs = sys.argv[1], sys.argv[2]
+    print("zelvo bench on " + machine())
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     files = {n: os.path.join(inputs, n) for n in os.listdir(inputs)}
     bench = os.path.join(build, "bench")
