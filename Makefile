@@ -6,7 +6,10 @@ SANITIZED ?= build-sanitized
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 180
 
-.PHONY: setup ui configure build run test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui clean
+BENCHED ?= build-bench
+BENCH_RUNS ?= 7
+
+.PHONY: setup ui configure build run test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui bench clean
 
 setup:
 	@bash setup/install.sh
@@ -53,7 +56,17 @@ test-fuzz: fuzz-build
 test-ui: build
 	@if [ -f ui/package.json ]; then cd ui && npm test --silent && npm run --silent e2e; fi
 
+# Measures ours against the programs users would pick instead and prints
+# the figures; a benchmark, never part of `make test`.
+bench:
+	@bash setup/install.sh setup/bench-packages.txt
+	@cmake -S . -B $(BENCHED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DZELVO_BENCH=ON -DZELVO_SHELL=OFF -DZELVO_TESTS=OFF >/dev/null
+	@cmake --build $(BENCHED) -j $(JOBS)
+	@/usr/bin/python3 bench/make_inputs.py $(BENCHED)/bench/inputs
+	@/usr/bin/python3 bench/run.py $(BENCHED) $(BENCHED)/bench/inputs $(BENCH_RUNS)
+
 test: test-native test-sanitized test-fuzz test-ui
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED) $(BENCHED)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the project needs; quick when everything is already there.
+# install.sh [LIST...]: installs what the project needs, and the Debian
+# packages of each further LIST; quick when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t wanted < <(grep -v '^\s*#' setup/apt-packages.txt | grep -v '^\s*$')
+mapfile -t wanted < <(cat setup/apt-packages.txt "$@" | grep -v '^\s*#' | grep -v '^\s*$')
 command -v node >/dev/null || wanted+=(nodejs npm)
 
 missing=()

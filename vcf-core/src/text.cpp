@@ -25,8 +25,9 @@ std::string strip_control_chars(std::string_view text) {
 }
 
 std::string clean_text(std::string_view text, std::size_t limit) {
-    if (text.find_first_of(std::string_view("\0\r", 2)) == std::string_view::npos)
-        return std::string(utf8::prefix(trim(text), limit));
+    bool has_nul_or_cr = false;  // one pass; find_first_of would call memchr per byte
+    for (const char c : text) has_nul_or_cr = has_nul_or_cr || c == '\0' || c == '\r';
+    if (!has_nul_or_cr) return std::string(utf8::prefix(trim(text), limit));
     const std::string kept = remove_nul_and_cr(text);
     return std::string(utf8::prefix(trim(kept), limit));
 }

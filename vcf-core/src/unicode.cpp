@@ -11,6 +11,8 @@ namespace vcf_core {
 
 bool is_white_space(char32_t cp) {
     if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
+    // Below U+1680 only these two are White_Space; letters skip the ICU call.
+    if (cp < 0x1680) return cp == 0x85 || cp == 0xA0;
     return u_isUWhiteSpace(static_cast<UChar32>(cp));
 }
 
@@ -72,6 +74,12 @@ std::string to_upper(std::string_view text) {
 }
 
 std::string_view trim_start(std::string_view text) {
+    // Lead bytes C3-DF and E4-EF start no White_Space character, whatever follows.
+    if (!text.empty()) {
+        const auto lead = static_cast<unsigned char>(text.front());
+        if ((lead > ' ' && lead < 0x7F) || (lead >= 0xC3 && lead <= 0xDF) || (lead >= 0xE4 && lead <= 0xEF))
+            return text;
+    }
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t i = begin;
@@ -81,7 +89,7 @@ std::string_view trim_start(std::string_view text) {
     return text.substr(begin);
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_white_space(std::string_view text) {
     text = trim_start(text);
     std::size_t end = text.size();
     while (end > 0) {

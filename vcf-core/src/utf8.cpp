@@ -1,5 +1,8 @@
 #include "vcf_core/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vcf_core::utf8 {
 
 bool is_valid(std::string_view s) {
@@ -9,6 +12,13 @@ bool is_valid(std::string_view s) {
         const unsigned char b = *p;
         if (b < 0x80) {
             ++p;
+            // After ASCII, eight bytes at a time while they stay ASCII.
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080u) break;
+                p += 8;
+            }
             continue;
         }
         std::size_t need;
@@ -60,6 +70,7 @@ std::size_t length(std::string_view s) {
 }
 
 std::string_view prefix(std::string_view s, std::size_t count) {
+    if (s.size() <= count) return s;  // bytes bound the characters
     std::size_t i = 0;
     for (; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {

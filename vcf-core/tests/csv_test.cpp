@@ -107,6 +107,23 @@ TEST(CsvRead, CellsCutTo5000CharactersAfterTrimming) {
     EXPECT_EQ(rows[0][1], "a");
 }
 
+// Delimiters, line ends and NUL bytes at every offset of the eight-byte steps.
+TEST(CsvRead, FieldsOfEveryLength) {
+    const std::string_view ends[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    Rows expected;
+    for (std::size_t a = 0; a < 18; ++a) {
+        for (std::size_t b = 0; b < 18; ++b) {
+            text += std::string(a, 'x') + ';' + std::string(b, 'y') + ";z" + std::string(ends[(a + b) % 3]);
+            expected.push_back({std::string(a, 'x'), std::string(b, 'y'), "z"});
+        }
+    }
+    EXPECT_EQ(read_ok(text), expected);
+    text += "n\0ul;\"q\0;\";end"s;
+    expected.push_back({"nul", "q;", "end"});
+    EXPECT_EQ(read_ok(text), expected);
+}
+
 TEST(CsvRead, RowLimit) {
     struct Case {
         const char* what;

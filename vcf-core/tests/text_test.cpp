@@ -1,6 +1,7 @@
 #include "vcf_core/text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include "vcf_core/unicode.hpp"
 #include "vcf_core/utf8.hpp"
@@ -150,4 +151,42 @@ TEST(Utf8, Validity) {
         {"\x80", false},   {"\xFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8::is_valid(c.in), c.valid);
+}
+
+// The eight-byte ASCII steps meet a bad byte at every offset after ASCII runs.
+TEST(Utf8, ValidityAcrossAsciiRuns) {
+    for (std::size_t run = 0; run < 20; ++run) {
+        const std::string ascii(run, 'a');
+        EXPECT_TRUE(utf8::is_valid(ascii + "\xD0\x96" + ascii));
+        EXPECT_FALSE(utf8::is_valid(ascii + "\xFF" + ascii)) << run;
+        EXPECT_FALSE(utf8::is_valid(ascii + "\xE2\x82")) << run;
+        EXPECT_FALSE(utf8::is_valid("\xD0\x96" + ascii + "\x80" + ascii)) << run;
+    }
+}
+
+// The fast paths for code points below U+1680 give ICU's answer.
+TEST(Unicode, WhiteSpaceAgreesWithIcuEverywhere) {
+    for (UChar32 cp = 0; cp <= 0x10FFFF; ++cp)
+        ASSERT_EQ(is_white_space(static_cast<char32_t>(cp)), static_cast<bool>(u_isUWhiteSpace(cp))) << cp;
+}
+
+TEST(Unicode, TrimAtEveryKindOfEnd) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"x", "x"},
+        {"\xE1\x9A\x80x\xE1\x9A\x80", "x"},       // U+1680 starts with a lead byte of letters too
+        {"\xE3\x80\x80\xE3\x81\x95", "\xE3\x81\x95"},  // U+3000 before a kana
+        {"\xC2\xA0\xD0\x96\xC2\x85", "\xD0\x96"},
+        {"\xD0\x96 ", "\xD0\x96"},
+        {"\xE4\xBC\x9A\xE2\x80\x80", "\xE4\xBC\x9A"},
+        {" a\xE2\x80\xAF", "a"},
+        {"\xC2\xA0", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trim(c.in), c.out) << c.in;
+    EXPECT_EQ(trim_start("\xE1\x9A\x80x "), "x ");
+    EXPECT_EQ(trim_start("\xE1\x80\x80 "), "\xE1\x80\x80 ");  // U+1000, a letter
+    EXPECT_EQ(trim_start("\xD0\x96 "), "\xD0\x96 ");
 }

@@ -17,8 +17,16 @@ bool is_alphabetic(char32_t cp);
 std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);
 
+// `trim` past its fast path.
+std::string_view trim_white_space(std::string_view text);
+
 // `text` without White_Space at either end.
-std::string_view trim(std::string_view text);
+inline std::string_view trim(std::string_view text) {
+    // Most texts start and end with an ASCII character other than a space: no call.
+    auto ascii_mark = [](char c) { return c > ' ' && c < 0x7F; };
+    if (!text.empty() && ascii_mark(text.front()) && ascii_mark(text.back())) return text;
+    return trim_white_space(text);
+}
 // `text` without White_Space at its start.
 std::string_view trim_start(std::string_view text);
 

@@ -10,8 +10,15 @@ namespace vcf_core {
 namespace {
 
 bool has_white_space(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();)
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) < 0x80) {  // ASCII without the call
+            if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
+            ++i;
+            continue;
+        }
         if (is_white_space(utf8::next(text, i))) return true;
+    }
     return false;
 }
 

@@ -82,6 +82,12 @@ std::optional<ExtensionMatch> search_extension_pattern(std::string_view text, st
     return ExtensionMatch{span->start, text.substr(span->capture_start, span->capture_end - span->capture_start)};
 }
 
-bool has_sci_notation(std::string_view text) { return sci_notation_regex().search(text).has_value(); }
+bool has_sci_notation(std::string_view text) {
+    // Only 'e' and 'E' fold to 'e', so a text without them cannot match.
+    bool has_e = false;
+    for (const char c : text) has_e = has_e || c == 'e' || c == 'E';
+    if (!has_e) return false;
+    return sci_notation_regex().search(text).has_value();
+}
 
 }  // namespace vcf_core

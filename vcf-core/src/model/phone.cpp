@@ -36,6 +36,30 @@ std::string collapse_white_space(std::string_view text) {
     return out;
 }
 
+bool is_ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// collapse_white_space(normalize_phone_text(text)) for ASCII text in one pass:
+// dropped characters never split a run of white space.
+std::string stored_ascii_phone(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool pending_blank = false;
+    for (const char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            pending_blank = !out.empty();
+        } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '(' || c == ')') {
+            if (pending_blank) out.push_back(' ');
+            pending_blank = false;
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string normalize_phone_text(std::string_view text) { return std::string(trim(keep_phone_chars(text))); }
@@ -54,7 +78,8 @@ void add_phone(Contact& contact, std::string_view phone, std::string_view extens
     // A spreadsheet that showed the number as '7,91235E+10' lost its digits.
     if (has_sci_notation(number) || !has_ascii_digit(number)) return;
 
-    std::string stored = collapse_white_space(normalize_phone_text(number));
+    std::string stored =
+        is_ascii(number) ? stored_ascii_phone(number) : collapse_white_space(normalize_phone_text(number));
     if (stored.empty()) return;
     if (contact.phone.empty()) {
         contact.phone = std::move(stored);

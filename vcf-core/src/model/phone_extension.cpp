@@ -86,9 +86,21 @@ std::size_t earliest_start(std::string_view text) {
     return at;
 }
 
+// Every introducer holds an 'x', a '#', a 'd' or a Cyrillic letter, and no
+// other character folds to those ASCII letters.
+bool may_hold_introducer(std::string_view text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || c == 'x' || c == 'X' || c == '#' || c == 'd' || c == 'D') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<ExtensionMatch> find_phone_extension(std::string_view text) {
+    // Most numbers have no extension; they skip the pattern.
+    if (!may_hold_introducer(text)) return std::nullopt;
     if (!needs_mending(text)) return search_extension_pattern(text);
     const Mended mended = mend(text);
     const auto found = search_extension_pattern(mended.text, earliest_start(mended.text));

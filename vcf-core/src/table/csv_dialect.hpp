@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_search.hpp"
 #include "vcf_core/csv.hpp"
 
 namespace vcf_core::csv_dialect {
@@ -14,15 +15,21 @@ namespace vcf_core::csv_dialect {
 // CR LF, then every CR left, become LF, in place (the same result as two
 // passes over the text).
 inline void unify_line_ends(std::string& text) {
-    std::size_t w = text.find('\r');
-    if (w == std::string::npos) return;
-    for (std::size_t r = w; r < text.size(); ++r) {
-        if (text[r] == '\r') {
-            text[w++] = '\n';
-            if (r + 1 < text.size() && text[r + 1] == '\n') ++r;
-        } else {
-            text[w++] = text[r];
-        }
+    char* const t = text.data();
+    const std::size_t n = text.size();
+    const void* found = std::memchr(t, '\r', n);
+    if (!found) return;
+    // Moves the runs between CRs whole; a byte at a time costs a fifth of a read.
+    std::size_t w = static_cast<std::size_t>(static_cast<const char*>(found) - t);
+    std::size_t r = w;
+    while (r < n) {  // t[r] is a CR
+        t[w++] = '\n';
+        r += (r + 1 < n && t[r + 1] == '\n') ? 2 : 1;
+        found = std::memchr(t + r, '\r', n - r);
+        const std::size_t next = found ? static_cast<std::size_t>(static_cast<const char*>(found) - t) : n;
+        std::memmove(t + w, t + r, next - r);
+        w += next - r;
+        r = next;
     }
     text.resize(w);
 }
@@ -38,10 +45,7 @@ void for_each_record(std::string& text, char delimiter, OnRecord&& on_record, st
                      HasContent&& has_content) {
     char* const t = text.data();
     const std::size_t n = text.size();
-    auto field_end = [&](std::size_t r) {
-        while (r < n && t[r] != delimiter && t[r] != '\n') ++r;
-        return r;
-    };
+    auto field_end = [&](std::size_t r) { return find_either(text, r, delimiter, '\n'); };
     CsvRecord record;
     std::size_t r = 0;
     while (r < n) {

@@ -28,13 +28,17 @@ bool record_has_content(const CsvRecord& record) {
     return false;
 }
 
-std::string clean_cell(std::string_view field) {
-    if (field.find_first_of(std::string_view("\0\r", 2)) == std::string_view::npos) {
-        const std::string_view t = trim(field);
-        if (t.size() <= limits::max_cell_chars) return std::string(t);  // bytes bound the characters
-        return std::string(utf8::prefix(t, limits::max_cell_chars));
-    }
-    return clean_text(field, limits::max_cell_chars);
+// Without NUL or CR in the text, only trimming and the cut are left.
+std::string clean_cell(std::string_view field, bool may_have_nul_or_cr) {
+    if (may_have_nul_or_cr) return clean_text(field, limits::max_cell_chars);
+    return std::string(utf8::prefix(trim(field), limits::max_cell_chars));
+}
+
+Row record_cells(const CsvRecord& record, bool may_have_nul_or_cr) {
+    Row cells;
+    cells.reserve(record.fields.size());
+    for (const std::string_view f : record.fields) cells.push_back(clean_cell(f, may_have_nul_or_cr));
+    return cells;
 }
 
 }  // namespace
@@ -51,17 +55,14 @@ char detect_csv_delimiter(std::string_view first_line) {
     return '\t';
 }
 
-Row csv_record_cells(const CsvRecord& record) {
-    Row cells;
-    cells.reserve(record.fields.size());
-    for (const std::string_view f : record.fields) cells.push_back(clean_cell(f));
-    return cells;
-}
+Row csv_record_cells(const CsvRecord& record) { return record_cells(record, true); }
 
 Result<CsvRows> read_csv_rows(std::string_view content, std::size_t max_width) {
     std::string text = decode_text(content);
     csv_dialect::unify_line_ends(text);
     const char delimiter = detect_csv_delimiter(std::string_view(text).substr(0, text.find('\n')));
+    // No CR is left; one search for NUL spares a check of every field.
+    const bool has_nul = text.find('\0') != std::string::npos;
 
     CsvRows out;
     std::size_t count = 0;
@@ -78,7 +79,7 @@ Result<CsvRows> read_csv_rows(std::string_view content, std::size_t max_width) {
             out.rows = {};
             return true;
         }
-        out.rows.push_back(csv_record_cells(record));
+        out.rows.push_back(record_cells(record, has_nul));
         return true;
     }, max_width, field_has_content);
     if (too_many) return std::unexpected(CoreError::too_many_rows(limits::max_csv_rows));

@@ -1,5 +1,7 @@
 #include "vcf/logical_lines.hpp"
 
+#include "byte_search.hpp"
+
 #include "vcf_core/records.hpp"
 #include "vcf_core/unicode.hpp"
 
@@ -16,18 +18,21 @@ std::size_t char_count(std::string_view line) {
 bool continues(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
 // Folded continuations join their line with all leading white space gone.
-void unfold(const std::vector<std::string_view>& physical, LogicalLines& out) {
-    out.lines.reserve(physical.size());
+// The logical lines take the place of the physical ones, in the same vector.
+void unfold(std::vector<std::string_view> physical, LogicalLines& out) {
+    std::size_t w = 0;
     for (std::size_t i = 0; i < physical.size();) {
         const std::string_view head = physical[i++];
         if (i == physical.size() || !continues(physical[i])) {
-            out.lines.push_back(head);
+            physical[w++] = head;
             continue;
         }
         std::string& line = out.joined.emplace_back(head);
         while (i < physical.size() && continues(physical[i])) line.append(trim_start(physical[i++]));
-        out.lines.push_back(line);
+        physical[w++] = line;
     }
+    physical.resize(w);
+    out.lines = std::move(physical);
 }
 
 bool header_says_quoted_printable(std::string_view line) {
@@ -50,6 +55,11 @@ bool header_says_quoted_printable(std::string_view line) {
 // A quoted-printable line ending in '=' swallows the next line whole, even
 // one that reads END:VCARD.
 void join_soft_breaks(LogicalLines& in_out) {
+    // Most texts have none: no line ends in '=' before another line.
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < in_out.lines.size() && !any; ++i)
+        any = in_out.lines[i].ends_with('=') && header_says_quoted_printable(in_out.lines[i]);
+    if (!any) return;
     std::vector<std::string_view> joined_lines;
     joined_lines.reserve(in_out.lines.size());
     const auto& lines = in_out.lines;
@@ -76,7 +86,8 @@ Result<std::vector<std::string_view>> physical_lines(std::string_view text, std:
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::size_t found = find_either(text, start, '\r', '\n');
+        const std::size_t end = found == text.size() ? std::string_view::npos : found;
         const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
         if (line.size() > max_chars && char_count(line) > max_chars)
             return std::unexpected(CoreError::vcf_line_too_long(max_chars));
@@ -92,7 +103,7 @@ Result<LogicalLines> logical_lines(std::string_view text) {
     auto physical = physical_lines(text, limits::max_vcf_line_chars);
     if (!physical) return std::unexpected(physical.error());
     LogicalLines out;
-    unfold(*physical, out);
+    unfold(std::move(*physical), out);
     join_soft_breaks(out);
     return out;
 }

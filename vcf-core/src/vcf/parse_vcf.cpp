@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "vcf/logical_lines.hpp"
 #include "vcf_core/charset.hpp"
 #include "vcf_core/phone_email.hpp"
@@ -12,23 +14,17 @@ namespace {
 
 enum class Property : std::uint8_t { other, n, fn, tel, email, org, note };
 
-bool is_ascii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Whether the full upper-case mapping of `text` is `upper` (ASCII capitals).
 // Every character maps to at least one, so a longer text cannot match.
+// Upper-casing maps each character on its own and ASCII to ASCII, so an
+// ASCII prefix is compared in place and ICU sees only what follows a match.
 bool upper_equals(std::string_view text, std::string_view upper) {
-    if (is_ascii(text)) {
-        if (text.size() != upper.size()) return false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
-        }
-        return true;
+    std::size_t i = 0;
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
+        const char c = text[i];
+        if (i == upper.size() || (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
     }
+    if (i == text.size()) return i == upper.size();
     return text.size() <= 4 * upper.size() && to_upper(text) == upper;
 }
 
@@ -41,35 +37,43 @@ Property property_of(std::string_view name) {
     };
     static constexpr Known known[] = {{"N", Property::n},         {"FN", Property::fn},   {"TEL", Property::tel},
                                       {"EMAIL", Property::email}, {"ORG", Property::org}, {"NOTE", Property::note}};
+    // An ASCII first letter rules out every name but those starting with it.
+    const char first = name.empty() ? '\0' : name.front();
+    const bool ascii = static_cast<unsigned char>(first) < 0x80;
+    const char first_upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first;
     for (const Known& k : known)
-        if (upper_equals(name, k.name)) return k.property;
+        if ((!ascii || k.name.front() == first_upper) && upper_equals(name, k.name)) return k.property;
     return Property::other;
-}
-
-void split_at(std::string_view text, char sep, std::vector<std::string_view>& pieces) {
-    pieces.clear();
-    for (;;) {
-        const std::size_t at = text.find(sep);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return;
-        text.remove_prefix(at + 1);
-    }
 }
 
 // Fills the card from one property line inside it.
 class CardFiller {
 public:
     void line(Contact& card, std::string_view line) {
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) return;
+        // The header split at ';' up to the first ':' in one pass: headers are short, memchr calls cost more.
+        pieces_.clear();
+        std::size_t start = 0;
+        std::size_t colon = 0;
+        for (; colon < line.size() && line[colon] != ':'; ++colon) {
+            if (line[colon] == ';') {
+                pieces_.push_back(line.substr(start, colon - start));
+                start = colon + 1;
+            }
+        }
+        if (colon == line.size()) return;
+        pieces_.push_back(line.substr(start, colon - start));
         const std::string_view raw = line.substr(colon + 1);
-        split_at(line.substr(0, colon), ';', pieces_);
         const Property property = property_of(pieces_[0]);
         if (property == Property::other) return;
         if (property == Property::fn && !card.full_name.empty()) return;
         if (property == Property::org && !card.organization.empty()) return;
         if (property == Property::note && !card.note.empty()) return;
-        const std::vector<VcfParam> params = property_params(std::span(pieces_).subspan(1));
+        // The same vector for every line: one allocation per text, not per line.
+        params_.clear();
+        const auto param_pieces = std::span(pieces_).subspan(1);
+        std::size_t pos = 0;
+        while (auto param = next_property_param(param_pieces, pos)) params_.push_back(std::move(*param));
+        const std::vector<VcfParam>& params = params_;
         switch (property) {
             case Property::n: name(card, raw, params); break;
             case Property::fn: card.full_name = decode_property_value(raw, params, limits::max_name_chars); break;
@@ -104,6 +108,7 @@ private:
     }
 
     std::vector<std::string_view> pieces_;
+    std::vector<VcfParam> params_;
 };
 
 }  // namespace
@@ -119,12 +124,21 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
     if (!lines) return std::unexpected(lines.error());
 
     std::vector<Contact> contacts;
+    // Room for one contact per BEGIN line, so the list is never moved while it grows.
+    std::size_t begins = 0;
+    for (const std::string_view logical : lines->lines)
+        begins += !logical.empty() && (logical.front() | 0x20) == 'b' && upper_equals(logical, "BEGIN:VCARD");
+    contacts.reserve(std::min(begins, limits::max_contacts));
     std::optional<Contact> card;
     CardFiller filler;
     for (const std::string_view logical : lines->lines) {
         const std::string_view line = trim(logical);
         if (line.empty()) continue;
-        if (upper_equals(line, "END:VCARD")) {
+        // Only an 'e', a 'b' or a non-ASCII first letter can begin either marker.
+        const auto first = static_cast<unsigned char>(line.front());
+        const bool maybe_end = first >= 0x80 || (first | 0x20) == 'e';
+        const bool maybe_begin = first >= 0x80 || (first | 0x20) == 'b';
+        if (maybe_end && upper_equals(line, "END:VCARD")) {
             if (!card) continue;
             finalize_names(*card);
             if (has_content(*card)) {
@@ -135,7 +149,7 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
             card.reset();
             continue;
         }
-        if (upper_equals(line, "BEGIN:VCARD")) {
+        if (maybe_begin && upper_equals(line, "BEGIN:VCARD")) {
             card.emplace();  // a card still open is lost
             continue;
         }

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "vcf_core/charset.hpp"
 #include "vcf_core/text.hpp"
 #include "vcf_core/unicode.hpp"
@@ -18,10 +20,18 @@ bool ascii_iequals(std::string_view a, std::string_view b) {
 }
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    // A table: quoted-printable text of other scripts is mostly hex digits.
+    static constexpr auto values = [] {
+        std::array<signed char, 256> table{};
+        table.fill(-1);
+        for (int d = 0; d < 10; ++d) table['0' + d] = static_cast<signed char>(d);
+        for (int d = 0; d < 6; ++d) {
+            table['A' + d] = static_cast<signed char>(10 + d);
+            table['a' + d] = static_cast<signed char>(10 + d);
+        }
+        return table;
+    }();
+    return values[static_cast<unsigned char>(c)];
 }
 
 bool is_quoted_printable(const std::vector<VcfParam>& params) {
@@ -48,45 +58,54 @@ std::optional<std::string> decode_encoded_word(std::string_view value) {
 }
 
 std::string unescape(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
+    // The output never outgrows the input: written through a pointer, not a byte at a time.
+    std::string out(value.size(), '\0');
+    char* w = out.data();
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c != '\\' || i + 1 == value.size()) {
-            out.push_back(c);
+            *w++ = c;
             continue;
         }
         const char next = value[++i];
         switch (next) {
-            case ',': out.push_back(','); break;
-            case ';': out.push_back(';'); break;
+            case ',': *w++ = ','; break;
+            case ';': *w++ = ';'; break;
             case 'n':
-            case 'N': out.push_back('\n'); break;
-            case '\\': out.push_back('\\'); break;
-            default: out.push_back('\\'); out.push_back(next);
+            case 'N': *w++ = '\n'; break;
+            case '\\': *w++ = '\\'; break;
+            default: *w++ = '\\'; *w++ = next;
         }
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }
 
 // Whether unescaping or cleaning could change the text.
 bool is_plain(std::string_view value) {
-    for (const char c : value) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '\\' || b == 0x7F || (b < 0x20 && c != '\t' && c != '\n')) return false;
-    }
+    // One table look-up a byte instead of five comparisons.
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b < 0x20; ++b) table[b] = b != '\t' && b != '\n';
+        table['\\'] = true;
+        table[0x7F] = true;
+        return table;
+    }();
+    for (const char c : value)
+        if (special[static_cast<unsigned char>(c)]) return false;
     return true;
 }
 
 }  // namespace
 
 std::string quoted_printable_decode(std::string_view octets) {
-    std::string out;
-    out.reserve(octets.size());
+    // The output never outgrows the input: written through a pointer, not a byte at a time.
+    std::string out(octets.size(), '\0');
+    char* w = out.data();
     for (std::size_t i = 0; i < octets.size(); ++i) {
         const char c = octets[i];
         if (c != '=') {
-            out.push_back(c);
+            *w++ = c;
             continue;
         }
         if (i + 1 == octets.size()) break;  // a final '=' is dropped
@@ -94,13 +113,14 @@ std::string quoted_printable_decode(std::string_view octets) {
             const int hi = hex_value(octets[i + 1]);
             const int lo = hex_value(octets[i + 2]);
             if (hi >= 0 && lo >= 0) {
-                out.push_back(static_cast<char>(hi * 16 + lo));
+                *w++ = static_cast<char>(hi * 16 + lo);
                 i += 2;
                 continue;
             }
         }
-        out.push_back('=');
+        *w++ = '=';
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }
 
@@ -130,14 +150,21 @@ std::string decode_property_value(std::string_view raw, const std::vector<VcfPar
     std::string_view value = raw;
     if (is_quoted_printable(params)) {
         const auto encoding = encoding_for_label(charset_label(params)).value_or(Encoding::utf_8);
-        decoded = decode_bytes(quoted_printable_decode(raw), encoding);
+        decoded = quoted_printable_decode(raw);
+        // Valid UTF-8 decodes to itself; only other bytes need a copy.
+        if (encoding != Encoding::utf_8 || !utf8::is_valid(decoded)) decoded = decode_bytes(decoded, encoding);
         value = decoded;
     } else if (auto word = decode_encoded_word(raw)) {
         decoded = std::move(*word);
         value = decoded;
     }
     if (is_plain(value)) return std::string(utf8::prefix(trim(value), limit));
-    const std::string cleaned = remove_nul_and_cr(strip_control_chars(unescape(value)));
+    // Control characters but tab and line feed go, CR and NUL with them: one pass, in place.
+    std::string cleaned = unescape(value);
+    std::erase_if(cleaned, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
+    });
     return std::string(utf8::prefix(trim(cleaned), limit));
 }
 

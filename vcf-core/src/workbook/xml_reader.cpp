@@ -161,10 +161,11 @@ XmlReader::Token XmlReader::start_tag() {
         while (i < doc_.size() && is_space(doc_[i])) ++i;
         if (i >= doc_.size() || (doc_[i] != '"' && doc_[i] != '\'')) return fail();
         const char quote = doc_[i++];
-        const std::size_t close = doc_.find(quote, i);
-        if (close == std::string_view::npos) return fail();
+        // One pass to the closing quote, refusing '<' on the way: values are short, memchr calls cost more.
+        std::size_t close = i;
+        while (close < doc_.size() && doc_[close] != quote && doc_[close] != '<') ++close;
+        if (close == doc_.size() || doc_[close] == '<') return fail();
         const std::string_view value = doc_.substr(i, close - i);
-        if (value.find('<') != std::string_view::npos) return fail();
         attributes_.emplace_back(attr_name, value);
         i = close + 1;
     }
