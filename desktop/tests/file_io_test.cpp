@@ -132,3 +132,25 @@ TEST(WriteAtomic, TemporaryNamesAvoidExistingFiles) {
     EXPECT_EQ(slurp(dir / "t.csv"), "ok");
     EXPECT_EQ(dir.names().size(), 201u);
 }
+
+TEST(NulInPaths, FailsWithIoAndTouchesNoOtherFile) {
+    // The system would stop reading the path at the NUL and use another file.
+    using namespace std::string_literals;
+    TempDir dir;
+    spit(dir / "in.csv", "Name;Phone\r\n");
+    spit(dir / "out", "keep");
+    const std::string expected = "file name contained an unexpected NUL byte";
+
+    for (const std::string& path : {dir / "in.csv" + "\0.vcf"s, dir / "in.csv\0"s}) {
+        auto read = read_input(path);
+        ASSERT_FALSE(read) << path;
+        EXPECT_EQ(read.error(), (CommandError{"io", expected}));
+    }
+    for (const std::string& target : {dir / "out" + "\0.vcf"s, dir / "out\0/x.vcf"s, "\0.vcf"s}) {
+        auto saved = write_atomic(target, "BEGIN:VCARD\r\n");
+        ASSERT_FALSE(saved) << target;
+        EXPECT_EQ(saved.error(), (CommandError{"io", expected}));
+    }
+    EXPECT_EQ(slurp(dir / "out"), "keep");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.csv", "out"}));
+}
