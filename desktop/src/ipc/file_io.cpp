@@ -21,7 +21,15 @@ CommandError io_error(std::string message) { return {"io", std::move(message)}; 
 // The path as a string literal: backslashes doubled, quotes and controls escaped.
 std::string quoted(std::string_view path) {
     std::string out = "\"";
-    for (const char c : path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        // U+0080 to U+009F, the C1 controls, are two bytes: C2 80 to C2 9F.
+        if (c == '\xC2' && i + 1 < path.size() && (static_cast<unsigned char>(path[i + 1]) & 0xE0) == 0x80) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(path[++i])));
+            out += buf;
+            continue;
+        }
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '"': out += "\\\""; break;
