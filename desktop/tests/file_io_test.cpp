@@ -132,3 +132,50 @@ TEST(WriteAtomic, TemporaryNamesAvoidExistingFiles) {
     EXPECT_EQ(slurp(dir / "t.csv"), "ok");
     EXPECT_EQ(dir.names().size(), 201u);
 }
+
+TEST(NulInPaths, FailsWithIoAndTouchesNoOtherFile) {
+    // The system would stop reading the path at the NUL and use another file.
+    using namespace std::string_literals;
+    TempDir dir;
+    spit(dir / "in.csv", "Name;Phone\r\n");
+    spit(dir / "out", "keep");
+    const std::string expected = "file name contained an unexpected NUL byte";
+
+    for (const std::string& path : {dir / "in.csv" + "\0.vcf"s, dir / "in.csv\0"s}) {
+        auto read = read_input(path);
+        ASSERT_FALSE(read) << path;
+        EXPECT_EQ(read.error(), (CommandError{"io", expected}));
+    }
+    for (const std::string& target : {dir / "out" + "\0.vcf"s, dir / "out\0/x.vcf"s, "\0.vcf"s}) {
+        auto saved = write_atomic(target, "BEGIN:VCARD\r\n");
+        ASSERT_FALSE(saved) << target;
+        EXPECT_EQ(saved.error(), (CommandError{"io", expected}));
+    }
+    EXPECT_EQ(slurp(dir / "out"), "keep");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.csv", "out"}));
+}
+
+TEST(WriteAtomic, MessagesQuoteThePathAsAStringLiteral) {
+    TempDir dir;
+    struct Case {
+        std::string folder;  // missing, so creation fails and names the path
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"q\"b\\s", R"(q\"b\\s)"},
+        {"t\tn\nr\r", R"(t\tn\nr\r)"},
+        {"esc\x1b" "del\x7f", R"(esc\u{1b}del\u{7f})"},
+        {"nel\xc2\x85" "c1\xc2\x9f", R"(nel\u{85}c1\u{9f})"},
+        {"Контакты\xc2\xa0ü", "Контакты\xc2\xa0ü"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        auto saved = write_atomic(dir / (c.folder + "/out.vcf"), "x");
+        ASSERT_FALSE(saved);
+        const std::string head = "No such file or directory (os error 2) at path \"" + dir.path.string() + "/" +
+                                 c.quoted + "/.tmp";
+        EXPECT_TRUE(saved.error().message.starts_with(head)) << saved.error().message;
+        EXPECT_EQ(saved.error().message.size(), head.size() + 7) << saved.error().message;
+    }
+}

@@ -21,7 +21,15 @@ CommandError io_error(std::string message) { return {"io", std::move(message)}; 
 // The path as a string literal: backslashes doubled, quotes and controls escaped.
 std::string quoted(std::string_view path) {
     std::string out = "\"";
-    for (const char c : path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        // U+0080 to U+009F, the C1 controls, are two bytes: C2 80 to C2 9F.
+        if (c == '\xC2' && i + 1 < path.size() && (static_cast<unsigned char>(path[i + 1]) & 0xE0) == 0x80) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(path[++i])));
+            out += buf;
+            continue;
+        }
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '"': out += "\\\""; break;
@@ -40,6 +48,12 @@ std::string quoted(std::string_view path) {
         }
     }
     return out + "\"";
+}
+
+// The system stops a path at a NUL and would use another file than the one named.
+std::expected<void, CommandError> refuse_nul(std::string_view path) {
+    if (path.find('\0') == std::string_view::npos) return {};
+    return std::unexpected(io_error("file name contained an unexpected NUL byte"));
 }
 
 std::string at_path(std::string text, std::string_view path) { return text + " at path " + quoted(path); }
@@ -142,6 +156,7 @@ std::string file_name_of(std::string_view path) {
 }
 
 std::expected<InputFile, CommandError> read_input(const std::string& path) {
+    if (auto usable = refuse_nul(path); !usable) return std::unexpected(usable.error());
     const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return std::unexpected(io_error(os_error_text(errno)));
     InputFile input{file_name_of(path), {}};
@@ -159,6 +174,7 @@ std::expected<InputFile, CommandError> read_input(const std::string& path) {
 }
 
 std::expected<void, CommandError> write_atomic(const std::string& target, std::string_view bytes) {
+    if (auto usable = refuse_nul(target); !usable) return std::unexpected(usable.error());
     auto folder = absolute_folder_of(target);
     if (!folder) return std::unexpected(folder.error());
     const std::string prefix = (folder->back() == '/' ? *folder : *folder + "/") + ".tmp";
