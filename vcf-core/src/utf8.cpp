@@ -21,6 +21,11 @@ bool is_valid(std::string_view s) {
             }
             continue;
         }
+        // Runs of two-byte characters (Cyrillic, Greek, Arabic) without the general steps.
+        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            p += 2;
+            continue;
+        }
         std::size_t need;
         unsigned char lo = 0x80, hi = 0xBF;
         if (b >= 0xC2 && b <= 0xDF) {
