@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vcf_core {
 
 // The position of the first `a` or `b` in `text` from `from`, or the size of
@@ -15,6 +19,14 @@ inline std::size_t find_either(std::string_view text, std::size_t from, char a, 
     const char* const t = text.data();
     const std::size_t n = text.size();
     std::size_t r = from;
+#if defined(__SSE2__)
+    const __m128i as16 = _mm_set1_epi8(a), bs16 = _mm_set1_epi8(b);
+    for (; n - r >= 16; r += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + r));
+        const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, as16), _mm_cmpeq_epi8(block, bs16)));
+        if (hit) return r + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101u;
         constexpr std::uint64_t highs = 0x8080808080808080u;
