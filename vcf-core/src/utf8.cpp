@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vcf_core::utf8 {
 
 bool is_valid(std::string_view s) {
@@ -12,7 +16,11 @@ bool is_valid(std::string_view s) {
         const unsigned char b = *p;
         if (b < 0x80) {
             ++p;
-            // After ASCII, eight bytes at a time while they stay ASCII.
+            // After ASCII, sixteen or eight bytes at a time while they stay ASCII.
+#if defined(__SSE2__)
+            while (end - p >= 16 && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
+                p += 16;
+#endif
             while (end - p >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, p, 8);
