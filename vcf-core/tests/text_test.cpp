@@ -164,6 +164,80 @@ TEST(Utf8, ValidityAcrossAsciiRuns) {
     }
 }
 
+namespace {
+
+// Well-formed UTF-8 byte sequences as the Unicode Standard's table lists them.
+bool well_formed(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0x100; };
+        const auto in = [](unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; };
+        const unsigned b0 = b(0);
+        std::size_t len;
+        if (b0 < 0x80) {
+            len = 1;
+        } else if (in(b0, 0xC2, 0xDF)) {
+            len = in(b(1), 0x80, 0xBF) ? 2 : 0;
+        } else if (in(b0, 0xE0, 0xEF)) {
+            const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+            len = in(b(1), lo, hi) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+        } else if (in(b0, 0xF0, 0xF4)) {
+            const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+            len = in(b(1), lo, hi) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
+        } else {
+            len = 0;
+        }
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Long texts go through the sixteen-byte blocks: every pair of bytes, and
+// three- and four-byte sequences from the edges of each range, at offsets
+// around a block's edge and at the very end, against the table.
+TEST(Utf8, LongTextsAgreeWithTheTable) {
+    const std::string before(60, 'a');
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                   0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    std::size_t checked = 0;
+    auto check = [&](const std::string& piece) {
+        for (const std::size_t shift : {0, 1, 3, 4, 5, 13, 14, 15}) {
+            for (const bool at_end : {false, true}) {
+                const std::string text = before + std::string(shift, 'b') + piece + (at_end ? "" : "\xD0\x96tail");
+                ASSERT_EQ(utf8::is_valid(text), well_formed(text)) << testing::PrintToString(piece) << " shift " << shift;
+                ++checked;
+            }
+        }
+    };
+    for (unsigned x = 0; x < 256; ++x)
+        for (unsigned y = 0; y < 256; ++y) check({static_cast<char>(x), static_cast<char>(y)});
+    for (const unsigned char x : edges)
+        for (const unsigned char y : edges)
+            for (const unsigned char z : edges) {
+                check({static_cast<char>(x), static_cast<char>(y), static_cast<char>(z)});
+                for (const unsigned char w : {0x41, 0x80, 0xBF, 0xC2})
+                    check({static_cast<char>(x), static_cast<char>(y), static_cast<char>(z), static_cast<char>(w)});
+            }
+    EXPECT_GT(checked, 1'000'000u);
+}
+
+// Random mixed-script texts with a byte spoiled now and then.
+TEST(Utf8, RandomLongTextsAgreeWithTheTable) {
+    const std::string_view pieces[] = {"a", " ", "\xD0\x96", "\xCE\xB1", "\xE4\xB8\xAD", "\xE2\x82\xAC",
+                                       "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD"};
+    std::uint64_t state = 7;
+    auto next = [&] { return state = state * 6364136223846793005u + 1442695040888963407u, state >> 33; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t length = 64 + next() % 200;
+        while (text.size() < length) text += pieces[next() % std::size(pieces)];
+        if (round % 2) text[next() % text.size()] = static_cast<char>(next() & 0xFF);
+        ASSERT_EQ(utf8::is_valid(text), well_formed(text)) << testing::PrintToString(text);
+    }
+}
+
 // The fast paths for code points below U+1680 give ICU's answer.
 TEST(Unicode, WhiteSpaceAgreesWithIcuEverywhere) {
     for (UChar32 cp = 0; cp <= 0x10FFFF; ++cp)

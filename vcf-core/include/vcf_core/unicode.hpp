@@ -24,7 +24,7 @@ std::string_view trim_white_space(std::string_view text);
 inline std::string_view trim(std::string_view text) {
     // Most texts start and end with an ASCII character other than a space: no call.
     auto ascii_mark = [](char c) { return c > ' ' && c < 0x7F; };
-    if (!text.empty() && ascii_mark(text.front()) && ascii_mark(text.back())) return text;
+    if (text.empty() || (ascii_mark(text.front()) && ascii_mark(text.back()))) return text;
     return trim_white_space(text);
 }
 // `text` without White_Space at its start.
