@@ -29,15 +29,15 @@ bool record_has_content(const CsvRecord& record) {
 }
 
 // Without NUL or CR in the text, only trimming and the cut are left.
-std::string clean_cell(std::string_view field, bool may_have_nul_or_cr) {
-    if (may_have_nul_or_cr) return clean_text(field, limits::max_cell_chars);
-    return std::string(utf8::prefix(trim(field), limits::max_cell_chars));
-}
-
 Row record_cells(const CsvRecord& record, bool may_have_nul_or_cr) {
     Row cells;
     cells.reserve(record.fields.size());
-    for (const std::string_view f : record.fields) cells.push_back(clean_cell(f, may_have_nul_or_cr));
+    for (const std::string_view f : record.fields) {
+        if (may_have_nul_or_cr)
+            cells.push_back(clean_text(f, limits::max_cell_chars));
+        else
+            cells.emplace_back(utf8::prefix(trim(f), limits::max_cell_chars));  // built in place
+    }
     return cells;
 }
 
