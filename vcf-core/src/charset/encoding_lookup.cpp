@@ -33,6 +33,7 @@ std::optional<Encoding> encoding_for_label(std::string_view label) {
     std::array<char, max_label> lower{};
     std::ranges::transform(label, lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
     const std::string_view key(lower.data(), label.size());
+    if (key == "utf-8") return Encoding::utf_8;  // nearly every vCard label: no search
     const auto labels = encoding_labels();
     const auto it = std::ranges::lower_bound(labels, key, {}, &EncodingLabel::label);
     if (it == labels.end() || it->label != key) return std::nullopt;
