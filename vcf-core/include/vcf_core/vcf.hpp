@@ -27,6 +27,9 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text);
 // Quoted-printable (with CHARSET) or one UTF-8 Q word, unescaping, control
 // characters out, trimmed, cut to `limit` characters.
 std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit);
+// The same into `out`, whose room is kept: a reader reuses one text for many values.
+void decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit,
+                           std::string& out);
 std::string quoted_printable_decode(std::string_view octets);
 std::optional<VcfParam> split_param(std::string_view piece);
 // The header pieces after the name, as parameters in order. The step gives

@@ -76,13 +76,18 @@ public:
         const std::vector<VcfParam>& params = params_;
         switch (property) {
             case Property::n: name(card, raw, params); break;
-            case Property::fn: card.full_name = decode_property_value(raw, params, limits::max_name_chars); break;
+            case Property::fn: decode_property_value(raw, params, limits::max_name_chars, card.full_name); break;
             case Property::tel:
-                add_phone(card, decode_property_value(raw, params, limits::max_note_chars), "");
+                // Numbers and addresses are copied on when stored: decoded into one reused text.
+                decode_property_value(raw, params, limits::max_note_chars, value_);
+                add_phone(card, value_, "");
                 break;
-            case Property::email: add_email(card, decode_property_value(raw, params, limits::max_note_chars)); break;
+            case Property::email:
+                decode_property_value(raw, params, limits::max_note_chars, value_);
+                add_email(card, value_);
+                break;
             case Property::org: card.organization = organization(raw, params); break;
-            case Property::note: card.note = decode_property_value(raw, params, limits::max_note_chars); break;
+            case Property::note: decode_property_value(raw, params, limits::max_note_chars, card.note); break;
             case Property::other: break;
         }
     }
@@ -109,6 +114,7 @@ private:
 
     std::vector<std::string_view> pieces_;
     std::vector<VcfParam> params_;
+    std::string value_;
 };
 
 }  // namespace

@@ -145,7 +145,8 @@ std::vector<VcfParam> property_params(std::span<const std::string_view> pieces) 
     return params;
 }
 
-std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit) {
+void decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit,
+                           std::string& out) {
     std::string decoded;
     std::string_view value = raw;
     if (is_quoted_printable(params)) {
@@ -158,14 +159,23 @@ std::string decode_property_value(std::string_view raw, const std::vector<VcfPar
         decoded = std::move(*word);
         value = decoded;
     }
-    if (is_plain(value)) return std::string(utf8::prefix(trim(value), limit));
+    if (is_plain(value)) {
+        out.assign(utf8::prefix(trim(value), limit));
+        return;
+    }
     // Control characters but tab and line feed go, CR and NUL with them: one pass, in place.
     std::string cleaned = unescape(value);
     std::erase_if(cleaned, [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
     });
-    return std::string(utf8::prefix(trim(cleaned), limit));
+    out.assign(utf8::prefix(trim(cleaned), limit));
+}
+
+std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit) {
+    std::string out;
+    decode_property_value(raw, params, limit, out);
+    return out;
 }
 
 }  // namespace vcf_core
