@@ -84,6 +84,8 @@ void join_soft_breaks(LogicalLines& in_out) {
 
 Result<std::vector<std::string_view>> physical_lines(std::string_view text, std::size_t max_chars) {
     std::vector<std::string_view> lines;
+    // Contact lines run some thirty bytes: room for most texts up front, not regrown a dozen times.
+    lines.reserve(text.size() / 24 + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t found = find_either(text, start, '\r', '\n');
