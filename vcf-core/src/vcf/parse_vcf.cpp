@@ -31,6 +31,34 @@ bool upper_equals(std::string_view text, std::string_view upper) {
 Property property_of(std::string_view name) {
     // A group prefix ("item1.") goes; upper-casing never makes a '.'.
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    // An ASCII name of up to five letters is upper-cased once and matched by length.
+    if (name.size() <= 5) {
+        char upper[5];
+        bool ascii = true;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        }
+        if (ascii) {
+            const std::string_view u(upper, name.size());
+            switch (name.size()) {
+                case 1: return u == "N" ? Property::n : Property::other;
+                case 2: return u == "FN" ? Property::fn : Property::other;
+                case 3: return u == "TEL" ? Property::tel : u == "ORG" ? Property::org : Property::other;
+                case 4: return u == "NOTE" ? Property::note : Property::other;
+                case 5: return u == "EMAIL" ? Property::email : Property::other;
+                default: return Property::other;
+            }
+        }
+    } else if (name.size() <= 5 * 4) {
+        // Every character maps to at least one, so a longer ASCII name matches nothing.
+        bool ascii = true;
+        for (const char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) return Property::other;
+    } else {
+        return Property::other;
+    }
     struct Known {
         std::string_view name;
         Property property;
