@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "byte_search.hpp"
 #include "vcf/logical_lines.hpp"
 #include "vcf_core/charset.hpp"
 #include "vcf_core/phone_email.hpp"
@@ -78,15 +79,13 @@ Property property_of(std::string_view name) {
 class CardFiller {
 public:
     void line(Contact& card, std::string_view line) {
-        // The header split at ';' up to the first ':' in one pass: headers are short, memchr calls cost more.
+        // The header split at ';' up to the first ':' in one pass, sixteen bytes at a time.
         pieces_.clear();
         std::size_t start = 0;
-        std::size_t colon = 0;
-        for (; colon < line.size() && line[colon] != ':'; ++colon) {
-            if (line[colon] == ';') {
-                pieces_.push_back(line.substr(start, colon - start));
-                start = colon + 1;
-            }
+        std::size_t colon = find_either(line, 0, ';', ':');
+        for (; colon < line.size() && line[colon] == ';'; colon = find_either(line, start, ';', ':')) {
+            pieces_.push_back(line.substr(start, colon - start));
+            start = colon + 1;
         }
         if (colon == line.size()) return;
         pieces_.push_back(line.substr(start, colon - start));
