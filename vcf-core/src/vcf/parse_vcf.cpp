@@ -162,7 +162,8 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
     for (const std::string_view logical : lines->lines)
         begins += !logical.empty() && (logical.front() | 0x20) == 'b' && upper_equals(logical, "BEGIN:VCARD");
     contacts.reserve(std::min(begins, limits::max_contacts));
-    std::optional<Contact> card;
+    // The open card is built in place at the end of the list, not moved there at its END line.
+    bool open = false;
     CardFiller filler;
     for (const std::string_view logical : lines->lines) {
         const std::string_view line = trim(logical);
@@ -172,22 +173,30 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
         const bool maybe_end = first >= 0x80 || (first | 0x20) == 'e';
         const bool maybe_begin = first >= 0x80 || (first | 0x20) == 'b';
         if (maybe_end && upper_equals(line, "END:VCARD")) {
-            if (!card) continue;
-            finalize_names(*card);
-            if (has_content(*card)) {
-                if (contacts.size() == limits::max_contacts)
+            if (!open) continue;
+            open = false;
+            Contact& card = contacts.back();
+            finalize_names(card);
+            if (has_content(card)) {
+                if (contacts.size() - 1 == limits::max_contacts)
                     return std::unexpected(CoreError::too_many_contacts(limits::max_contacts));
-                contacts.push_back(std::move(*card));
+            } else {
+                contacts.pop_back();
             }
-            card.reset();
             continue;
         }
         if (maybe_begin && upper_equals(line, "BEGIN:VCARD")) {
-            card.emplace();  // a card still open is lost
+            // A card still open is lost.
+            if (open)
+                contacts.back() = Contact{};
+            else
+                contacts.emplace_back();
+            open = true;
             continue;
         }
-        if (card) filler.line(*card, line);
+        if (open) filler.line(contacts.back(), line);
     }
+    if (open) contacts.pop_back();
     return contacts;  // a card without END:VCARD is dropped
 }
 
