@@ -132,8 +132,10 @@ private:
         card.first_name = decode_property_value(rest.substr(0, rest.find(';')), params, limits::max_name_chars);
     }
 
-    static std::string organization(std::string_view raw, const std::vector<VcfParam>& params) {
-        std::string org = decode_property_value(raw, params, limits::max_name_chars);
+    std::string organization(std::string_view raw, const std::vector<VcfParam>& params) {
+        // Cleaning copies it anyway: decoded into the reused text.
+        std::string& org = value_;
+        decode_property_value(raw, params, limits::max_name_chars, org);
         for (char& c : org)
             if (c == ';') c = ' ';
         return clean_text(org, limits::max_name_chars);
