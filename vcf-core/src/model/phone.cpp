@@ -45,18 +45,22 @@ bool is_ascii(std::string_view text) {
 // collapse_white_space(normalize_phone_text(text)) for ASCII text in one pass:
 // dropped characters never split a run of white space.
 std::string stored_ascii_phone(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // Each blank stands for at least one dropped byte, so the output never outgrows the
+    // input: written through a pointer, not a byte at a time.
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* w = begin;
     bool pending_blank = false;
     for (const char c : text) {
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            pending_blank = !out.empty();
+            pending_blank = w != begin;
         } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '(' || c == ')') {
-            if (pending_blank) out.push_back(' ');
+            if (pending_blank) *w++ = ' ';
             pending_blank = false;
-            out.push_back(c);
+            *w++ = c;
         }
     }
+    out.resize(static_cast<std::size_t>(w - begin));
     return out;
 }
 
