@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include "host/arguments.hpp"
+#include "host/json_text.hpp"
 
 namespace zelvo::host {
 
@@ -24,10 +25,6 @@ constexpr std::string_view page_script = R"js((() => {
       .then((ok) => ok === true, () => false);
 })();
 )js";
-
-std::string json_text(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 // Filters match their extensions in any letter case: "*.[cC][sS][vV]".
 void add_filters(GtkFileChooser* chooser, const nlohmann::json& options) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/json_text.hpp"
+
 namespace zelvo::host {
 
 uint64_t add_listener(EventListeners& all, std::string event, std::string target, int64_t handler) {
@@ -22,8 +24,7 @@ std::vector<std::string> delivery_scripts(const EventListeners& all, std::string
         if (l.event != event || (!target.empty() && l.target != target)) continue;
         const nlohmann::json message = {{"event", l.event}, {"id", l.id}, {"payload", payload}};
         scripts.push_back("window.__ZELVO_HOST__.deliver(" + std::to_string(l.handler) + ", " +
-                          message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                          ");");
+                          json_text(message) + ");");
     }
     return scripts;
 }

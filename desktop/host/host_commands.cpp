@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/arguments.hpp"
+#include "host/json_text.hpp"
 #include "host/runtime.hpp"
 
 namespace zelvo::host {
@@ -12,10 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 5> builtin_commands{
     "host:window.set_title", "host:window.title", "host:event.listen", "host:event.unlisten",
     "host:event.emit"};
-
-std::string quoted_json(std::string_view text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 // The named window must be ours.
 std::expected<void, std::string> check_label(const Runtime& runtime, const std::string& command,
@@ -40,7 +37,7 @@ void title(Runtime& runtime, const std::string& command, const nlohmann::json& a
            const ipc::Responder& respond) {
     if (auto ok = check_label(runtime, command, args); !ok) return respond.reject(ok.error());
     const char* text = gtk_window_get_title(runtime.window);
-    respond.resolve(quoted_json(text ? text : ""));
+    respond.resolve(json_text(text ? text : ""));
 }
 
 void listen(Runtime& runtime, const std::string& command, const nlohmann::json& args,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/runtime.hpp"
+#include "host/json_text.hpp"
 
 namespace zelvo::host {
 
@@ -69,11 +70,10 @@ void answer_once(const std::shared_ptr<PendingReply>& pending, std::string json)
 ipc::Responder make_responder(WebKitScriptMessageReply* reply, JSCContext* js) {
     auto pending = std::make_shared<PendingReply>(reply, js);
     return {
-        [pending](std::string json_text) { answer_once(pending, "{\"ok\":" + json_text + "}"); },
+        [pending](std::string result) { answer_once(pending, "{\"ok\":" + result + "}"); },
         [pending](nlohmann::json value) {
             const nlohmann::json wrapped = {{"err", std::move(value)}};
-            answer_once(pending,
-                        wrapped.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            answer_once(pending, json_text(wrapped));
         },
     };
 }

@@ -94,22 +94,13 @@ bool is_valid(std::string_view s) {
         const unsigned char b = *p;
         if (b < 0x80) {
             ++p;
-            // After ASCII, sixteen or eight bytes at a time while they stay ASCII.
-#if defined(__SSE2__)
-            while (end - p >= 16 && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
-                p += 16;
-#endif
+            // After ASCII, eight bytes at a time while they stay ASCII.
             while (end - p >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, p, 8);
                 if (word & 0x8080808080808080u) break;
                 p += 8;
             }
-            continue;
-        }
-        // Runs of two-byte characters (Cyrillic, Greek, Arabic) without the general steps.
-        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            p += 2;
             continue;
         }
         std::size_t need;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "ascii.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/utf8.hpp"
 
@@ -63,10 +64,6 @@ constexpr std::string_view styles_xml =
     R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>)"
     R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
     R"(</styleSheet>)";
-
-bool is_hex(char ch) {
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-}
 
 void append_escape_code(std::string& out, unsigned code) {
     constexpr std::string_view digits = "0123456789ABCDEF";
@@ -317,8 +314,8 @@ void append_escaped(std::string& out, std::string_view text) {
         case '\t':
         case '\n': out += ch; continue;
         case '_':
-            if (i + 6 < text.size() && text[i + 1] == 'x' && is_hex(text[i + 2]) && is_hex(text[i + 3]) &&
-                is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_') {
+            if (i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 && hex_value(text[i + 3]) >= 0 &&
+                hex_value(text[i + 4]) >= 0 && hex_value(text[i + 5]) >= 0 && text[i + 6] == '_') {
                 append_escape_code(out, '_');
                 continue;
             }

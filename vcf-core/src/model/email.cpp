@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.hpp"
 #include "vcf_core/phone_email.hpp"
 #include "vcf_core/unicode.hpp"
 #include "vcf_core/utf8.hpp"
@@ -29,13 +30,7 @@ bool has_dotted_labels(std::string_view domain) {
 
 bool starts_with_mailto(std::string_view text) {
     constexpr std::string_view prefix = "mailto:";
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
+    return text.size() >= prefix.size() && ascii_iequals(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vcf_core/table.hpp"
 
+#include "ascii.hpp"
 #include "table/csv_table.hpp"
 #include "table/table_assembly.hpp"
 #include "vcf_core/workbook.hpp"
@@ -10,13 +11,7 @@ namespace {
 
 bool has_csv_name(std::string_view name) {
     constexpr std::string_view csv = ".csv";
-    if (name.size() < csv.size()) return false;
-    const std::string_view tail = name.substr(name.size() - csv.size());
-    for (std::size_t i = 0; i < csv.size(); ++i) {
-        const char c = tail[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != csv[i]) return false;
-    }
-    return true;
+    return name.size() >= csv.size() && ascii_iequals(name.substr(name.size() - csv.size()), csv);
 }
 
 }  // namespace

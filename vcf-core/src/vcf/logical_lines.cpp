@@ -1,19 +1,14 @@
 #include "vcf/logical_lines.hpp"
 
+#include "ascii.hpp"
 #include "byte_search.hpp"
-
 #include "vcf_core/records.hpp"
 #include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
 
 namespace vcf_core {
 
 namespace {
-
-std::size_t char_count(std::string_view line) {
-    std::size_t n = 0;
-    for (const char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
 
 bool continues(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
@@ -39,16 +34,8 @@ bool header_says_quoted_printable(std::string_view line) {
     constexpr std::string_view marker = "ENCODING=QUOTED-PRINTABLE";
     const std::string_view header = line.substr(0, line.find(':'));
     if (header.size() < marker.size()) return false;
-    for (std::size_t at = 0; at + marker.size() <= header.size(); ++at) {
-        std::size_t k = 0;
-        while (k < marker.size()) {
-            char c = header[at + k];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            if (c != marker[k]) break;
-            ++k;
-        }
-        if (k == marker.size()) return true;
-    }
+    for (std::size_t at = 0; at + marker.size() <= header.size(); ++at)
+        if (ascii_iequals(header.substr(at, marker.size()), marker)) return true;
     return false;
 }
 
@@ -91,7 +78,7 @@ Result<std::vector<std::string_view>> physical_lines(std::string_view text, std:
         const std::size_t found = find_either(text, start, '\r', '\n');
         const std::size_t end = found == text.size() ? std::string_view::npos : found;
         const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (line.size() > max_chars && char_count(line) > max_chars)
+        if (line.size() > max_chars && utf8::length(line) > max_chars)
             return std::unexpected(CoreError::vcf_line_too_long(max_chars));
         lines.push_back(line);
         if (end == std::string_view::npos) break;

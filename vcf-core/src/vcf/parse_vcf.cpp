@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ascii.hpp"
 #include "byte_search.hpp"
 #include "vcf/logical_lines.hpp"
 #include "vcf_core/charset.hpp"
@@ -23,7 +24,7 @@ bool upper_equals(std::string_view text, std::string_view upper) {
     std::size_t i = 0;
     for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
         const char c = text[i];
-        if (i == upper.size() || (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
+        if (i == upper.size() || ascii_upper(c) != upper[i]) return false;
     }
     if (i == text.size()) return i == upper.size();
     return text.size() <= 4 * upper.size() && to_upper(text) == upper;
@@ -39,7 +40,7 @@ Property property_of(std::string_view name) {
         for (std::size_t i = 0; i < name.size(); ++i) {
             const char c = name[i];
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-            upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+            upper[i] = ascii_upper(c);
         }
         if (ascii) {
             const std::string_view u(upper, name.size());
@@ -69,7 +70,7 @@ Property property_of(std::string_view name) {
     // An ASCII first letter rules out every name but those starting with it.
     const char first = name.empty() ? '\0' : name.front();
     const bool ascii = static_cast<unsigned char>(first) < 0x80;
-    const char first_upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first;
+    const char first_upper = ascii_upper(first);
     for (const Known& k : known)
         if ((!ascii || k.name.front() == first_upper) && upper_equals(name, k.name)) return k.property;
     return Property::other;

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "ascii.hpp"
 #include "vcf_core/charset.hpp"
 #include "vcf_core/text.hpp"
 #include "vcf_core/unicode.hpp"
@@ -9,30 +10,6 @@
 namespace vcf_core {
 
 namespace {
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-    return true;
-}
-
-int hex_value(char c) {
-    // A table: quoted-printable text of other scripts is mostly hex digits.
-    static constexpr auto values = [] {
-        std::array<signed char, 256> table{};
-        table.fill(-1);
-        for (int d = 0; d < 10; ++d) table['0' + d] = static_cast<signed char>(d);
-        for (int d = 0; d < 6; ++d) {
-            table['A' + d] = static_cast<signed char>(10 + d);
-            table['a' + d] = static_cast<signed char>(10 + d);
-        }
-        return table;
-    }();
-    return values[static_cast<unsigned char>(c)];
-}
 
 bool is_quoted_printable(const std::vector<VcfParam>& params) {
     for (const VcfParam& p : params)

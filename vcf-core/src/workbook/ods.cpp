@@ -29,7 +29,7 @@ public:
     // none at the start of a paragraph; the writers spell out further spaces with text:s.
     void add_data(std::string_view text) {
         for (const char c : text) {
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (is_xml_space(c)) {
                 if (!collapsing_) text_.push_back(' ');
                 collapsing_ = true;
             } else {

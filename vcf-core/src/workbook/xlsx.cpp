@@ -1,6 +1,7 @@
 // XLSX: SpreadsheetML parts in a zip package.
 #include <charconv>
 
+#include "ascii.hpp"
 #include "vcf_core/utf8.hpp"
 #include "workbook/formats.hpp"
 #include "workbook/package.hpp"
@@ -13,13 +14,6 @@ namespace {
 using Token = XmlReader::Token;
 
 CoreError damaged(std::string what) { return CoreError::excel_read(std::move(what)); }
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The code unit of an "_xHHHH_" escape at `at`, or -1.
 int escaped_unit(std::string_view text, std::size_t at) {

@@ -10,9 +10,7 @@ namespace {
 
 constexpr std::size_t max_depth = 1000;
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool ends_name(char c) { return is_space(c) || c == '/' || c == '>' || c == '='; }
+bool ends_name(char c) { return is_xml_space(c) || c == '/' || c == '>' || c == '='; }
 
 std::string_view local_part(std::string_view qualified) {
     const std::size_t colon = qualified.rfind(':');
@@ -96,7 +94,7 @@ XmlReader::Token XmlReader::next() {
             pos_ = lt;
             if (open_.empty()) {
                 for (const char c : raw)
-                    if (!is_space(c)) return fail();
+                    if (!is_xml_space(c)) return fail();
                 continue;
             }
             if (!xml_unescape(raw, text_)) return fail();
@@ -140,7 +138,7 @@ XmlReader::Token XmlReader::start_tag() {
     attributes_.clear();
     bool self_closing = false;
     for (;;) {
-        while (i < doc_.size() && is_space(doc_[i])) ++i;
+        while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
         if (i >= doc_.size()) return fail();
         if (doc_[i] == '>') {
             ++i;
@@ -155,10 +153,10 @@ XmlReader::Token XmlReader::start_tag() {
         const std::size_t attr_start = i;
         while (i < doc_.size() && !ends_name(doc_[i])) ++i;
         const std::string_view attr_name = doc_.substr(attr_start, i - attr_start);
-        while (i < doc_.size() && is_space(doc_[i])) ++i;
+        while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
         if (attr_name.empty() || i >= doc_.size() || doc_[i] != '=') return fail();
         ++i;
-        while (i < doc_.size() && is_space(doc_[i])) ++i;
+        while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
         if (i >= doc_.size() || (doc_[i] != '"' && doc_[i] != '\'')) return fail();
         const char quote = doc_[i++];
         // One pass to the closing quote, refusing '<' on the way: values are short, memchr calls cost more.
@@ -181,7 +179,7 @@ XmlReader::Token XmlReader::end_tag() {
     const std::size_t close = doc_.find('>', pos_ + 2);
     if (close == std::string_view::npos || open_.empty()) return fail();
     std::string_view qualified = doc_.substr(pos_ + 2, close - pos_ - 2);
-    while (!qualified.empty() && is_space(qualified.back())) qualified.remove_suffix(1);
+    while (!qualified.empty() && is_xml_space(qualified.back())) qualified.remove_suffix(1);
     if (qualified != open_.back()) return fail();
     open_.pop_back();
     name_ = local_part(qualified);

@@ -12,6 +12,9 @@
 
 namespace vcf_core {
 
+// XML's own white space: space, tab, line feed, carriage return.
+inline bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 class XmlReader {
 public:
     enum class Token { start, end, text, done };
