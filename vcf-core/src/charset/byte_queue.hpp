@@ -1,6 +1,7 @@
 // What every decoder of the Encoding Standard reads from and writes to: the
 // input read a byte at a time, where "restore" puts back the bytes just read,
-// and the UTF-8 output with U+FFFD for each error.
+// and the UTF-8 output with U+FFFD for each error; and the loop that hands a
+// decoder's handler one byte after the other.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +32,37 @@ inline bool in_range(int byte, int low, int high) { return byte >= low && byte <
 inline void emit(std::string& out, char32_t code_point) { utf8::append(out, code_point); }
 
 inline void emit_error(std::string& out) { out += "\xEF\xBF\xBD"; }
+
+// The last steps after a code's final byte: its code point, or (null) an
+// error, after which an ASCII final byte is read again.
+inline void emit_or_restore(std::string& out, ByteQueue& in, char32_t code_point, int byte) {
+    if (code_point != 0) {
+        emit(out, code_point);
+        return;
+    }
+    if (is_ascii_byte(byte)) in.restore(1);
+    emit_error(out);
+}
+
+// End of queue for the decoders that keep one leading byte: an error when
+// one is waiting, then finished.
+inline bool end_with_leading(std::string& out, int& leading) {
+    if (leading == 0) return false;
+    leading = 0;
+    emit_error(out);
+    return true;
+}
+
+// "Process a queue": the handler takes each byte, then end_of_queue, until
+// it returns false (finished).
+template <typename Handler>
+std::string run_decoder(std::string_view bytes, Handler&& handler) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    ByteQueue in{bytes};
+    while (handler(in, in.read(), out)) {
+    }
+    return out;
+}
 
 }  // namespace vcf_core

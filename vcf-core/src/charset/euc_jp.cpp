@@ -6,29 +6,17 @@
 namespace vcf_core {
 
 std::string decode_euc_jp(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    ByteQueue in{bytes};
     bool jis0212 = false;
     int leading = 0;
-    for (;;) {
-        const int byte = in.read();
-        if (byte == end_of_queue) {
-            if (leading != 0) emit_error(out);
-            return out;
-        }
-        // Half-width katakana.
-        if (leading == 0x8E && in_range(byte, 0xA1, 0xDF)) {
+    return run_decoder(bytes, [&](ByteQueue& in, int byte, std::string& out) {
+        if (byte == end_of_queue) return end_with_leading(out, leading);
+        if (leading == 0x8E && in_range(byte, 0xA1, 0xDF)) {  // half-width katakana
             leading = 0;
             emit(out, static_cast<char32_t>(0xFF61 - 0xA1 + byte));
-            continue;
-        }
-        if (leading == 0x8F && in_range(byte, 0xA1, 0xFE)) {
+        } else if (leading == 0x8F && in_range(byte, 0xA1, 0xFE)) {
             jis0212 = true;
             leading = byte;
-            continue;
-        }
-        if (leading != 0) {
+        } else if (leading != 0) {
             const int lead = leading;
             leading = 0;
             char32_t code_point = 0;
@@ -37,22 +25,16 @@ std::string decode_euc_jp(std::string_view bytes) {
                 code_point = index_code_point(jis0212 ? jis0212_index() : jis0208_index(), pointer);
             }
             jis0212 = false;
-            if (code_point != 0) {
-                emit(out, code_point);
-                continue;
-            }
-            if (is_ascii_byte(byte)) in.restore(1);
-            emit_error(out);
-            continue;
-        }
-        if (is_ascii_byte(byte)) {
+            emit_or_restore(out, in, code_point, byte);
+        } else if (is_ascii_byte(byte)) {
             emit(out, static_cast<char32_t>(byte));
         } else if (byte == 0x8E || byte == 0x8F || in_range(byte, 0xA1, 0xFE)) {
             leading = byte;
         } else {
             emit_error(out);
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace vcf_core

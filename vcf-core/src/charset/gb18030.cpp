@@ -23,24 +23,20 @@ char32_t ranges_code_point(std::uint32_t pointer) {
 }  // namespace
 
 std::string decode_gb18030(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    ByteQueue in{bytes};
     int first = 0;
     int second = 0;
     int third = 0;
-    for (;;) {
-        const int byte = in.read();
+    return run_decoder(bytes, [&](ByteQueue& in, int byte, std::string& out) {
+        if (byte == end_of_queue && first == 0 && second == 0 && third == 0) return false;
         if (byte == end_of_queue) {
-            if (first != 0 || second != 0 || third != 0) emit_error(out);
-            return out;
-        }
-        if (third != 0) {
+            first = second = third = 0;
+            emit_error(out);
+        } else if (third != 0) {
             if (!in_range(byte, 0x30, 0x39)) {
                 in.restore(3);  // second, third, byte
                 first = second = third = 0;
                 emit_error(out);
-                continue;
+                return true;
             }
             const auto pointer = static_cast<std::uint32_t>((first - 0x81) * (10 * 126 * 10) +
                                                             (second - 0x30) * (10 * 126) + (third - 0x81) * 10 +
@@ -51,22 +47,18 @@ std::string decode_gb18030(std::string_view bytes) {
                 emit_error(out);
             else
                 emit(out, code_point);
-            continue;
-        }
-        if (second != 0) {
+        } else if (second != 0) {
             if (in_range(byte, 0x81, 0xFE)) {
                 third = byte;
-                continue;
+                return true;
             }
             in.restore(2);  // second, byte
             first = second = 0;
             emit_error(out);
-            continue;
-        }
-        if (first != 0) {
+        } else if (first != 0) {
             if (in_range(byte, 0x30, 0x39)) {
                 second = byte;
-                continue;
+                return true;
             }
             const int lead = first;
             first = 0;
@@ -74,16 +66,8 @@ std::string decode_gb18030(std::string_view bytes) {
             const int offset = byte < 0x7F ? 0x40 : 0x41;
             if (in_range(byte, 0x40, 0x7E) || in_range(byte, 0x80, 0xFE))
                 pointer = static_cast<std::uint32_t>((lead - 0x81) * 190 + (byte - offset));
-            const char32_t code_point = pointer ? index_code_point(gb18030_index(), *pointer) : 0;
-            if (code_point != 0) {
-                emit(out, code_point);
-                continue;
-            }
-            if (is_ascii_byte(byte)) in.restore(1);
-            emit_error(out);
-            continue;
-        }
-        if (is_ascii_byte(byte)) {
+            emit_or_restore(out, in, pointer ? index_code_point(gb18030_index(), *pointer) : 0, byte);
+        } else if (is_ascii_byte(byte)) {
             emit(out, static_cast<char32_t>(byte));
         } else if (byte == 0x80) {
             emit(out, 0x20AC);
@@ -92,7 +76,8 @@ std::string decode_gb18030(std::string_view bytes) {
         } else {
             emit_error(out);
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace vcf_core

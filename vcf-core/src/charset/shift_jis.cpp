@@ -8,16 +8,9 @@
 namespace vcf_core {
 
 std::string decode_shift_jis(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    ByteQueue in{bytes};
     int leading = 0;
-    for (;;) {
-        const int byte = in.read();
-        if (byte == end_of_queue) {
-            if (leading != 0) emit_error(out);
-            return out;
-        }
+    return run_decoder(bytes, [&](ByteQueue& in, int byte, std::string& out) {
+        if (byte == end_of_queue) return end_with_leading(out, leading);
         if (leading != 0) {
             const int lead = leading;
             leading = 0;
@@ -27,20 +20,11 @@ std::string decode_shift_jis(std::string_view bytes) {
             if (in_range(byte, 0x40, 0x7E) || in_range(byte, 0x80, 0xFC))
                 pointer = static_cast<std::uint32_t>((lead - lead_offset) * 188 + byte - offset);
             // Windows' user-defined characters (EUDC), in the private use area.
-            if (pointer && *pointer >= 8836 && *pointer <= 10715) {
+            if (pointer && *pointer >= 8836 && *pointer <= 10715)
                 emit(out, 0xE000 - 8836 + *pointer);
-                continue;
-            }
-            const char32_t code_point = pointer ? index_code_point(jis0208_index(), *pointer) : 0;
-            if (code_point != 0) {
-                emit(out, code_point);
-                continue;
-            }
-            if (is_ascii_byte(byte)) in.restore(1);
-            emit_error(out);
-            continue;
-        }
-        if (is_ascii_byte(byte) || byte == 0x80) {
+            else
+                emit_or_restore(out, in, pointer ? index_code_point(jis0208_index(), *pointer) : 0, byte);
+        } else if (is_ascii_byte(byte) || byte == 0x80) {
             emit(out, static_cast<char32_t>(byte));
         } else if (in_range(byte, 0xA1, 0xDF)) {
             emit(out, static_cast<char32_t>(0xFF61 - 0xA1 + byte));
@@ -49,7 +33,8 @@ std::string decode_shift_jis(std::string_view bytes) {
         } else {
             emit_error(out);
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace vcf_core

@@ -7,20 +7,18 @@ namespace vcf_core {
 
 std::string decode_utf8(std::string_view bytes) {
     if (utf8::is_valid(bytes)) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    ByteQueue in{bytes};
     char32_t code_point = 0;
     int seen = 0;
     int needed = 0;
     int lower = 0x80;
     int upper = 0xBF;
-    for (;;) {
-        const int byte = in.read();
-        if (byte == end_of_queue) {
-            if (needed != 0) emit_error(out);
-            return out;
+    return run_decoder(bytes, [&](ByteQueue& in, int byte, std::string& out) {
+        if (byte == end_of_queue && needed != 0) {
+            needed = 0;
+            emit_error(out);
+            return true;
         }
+        if (byte == end_of_queue) return false;
         if (needed == 0) {
             if (is_ascii_byte(byte)) {
                 emit(out, static_cast<char32_t>(byte));
@@ -40,7 +38,7 @@ std::string decode_utf8(std::string_view bytes) {
             } else {
                 emit_error(out);
             }
-            continue;
+            return true;
         }
         if (!in_range(byte, lower, upper)) {
             code_point = 0;
@@ -49,33 +47,33 @@ std::string decode_utf8(std::string_view bytes) {
             upper = 0xBF;
             in.restore(1);
             emit_error(out);
-            continue;
+            return true;
         }
         lower = 0x80;
         upper = 0xBF;
         code_point = (code_point << 6) | static_cast<char32_t>(byte & 0x3F);
-        if (++seen != needed) continue;
+        if (++seen != needed) return true;
         emit(out, code_point);
         code_point = 0;
         needed = seen = 0;
-    }
+        return true;
+    });
 }
 
 std::string decode_utf16(std::string_view bytes, bool big_endian) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    ByteQueue in{bytes};
     int leading_byte = end_of_queue;  // none
     char32_t leading_surrogate = 0;   // none
-    for (;;) {
-        const int byte = in.read();
-        if (byte == end_of_queue) {
-            if (leading_byte != end_of_queue || leading_surrogate != 0) emit_error(out);
-            return out;
+    return run_decoder(bytes, [&](ByteQueue& in, int byte, std::string& out) {
+        if (byte == end_of_queue && (leading_byte != end_of_queue || leading_surrogate != 0)) {
+            leading_byte = end_of_queue;
+            leading_surrogate = 0;
+            emit_error(out);
+            return true;
         }
+        if (byte == end_of_queue) return false;
         if (leading_byte == end_of_queue) {
             leading_byte = byte;
-            continue;
+            return true;
         }
         const auto code_unit = static_cast<char32_t>(big_endian ? (leading_byte << 8) + byte : (byte << 8) + leading_byte);
         leading_byte = end_of_queue;
@@ -84,20 +82,19 @@ std::string decode_utf16(std::string_view bytes, bool big_endian) {
             leading_surrogate = 0;
             if (code_unit >= 0xDC00 && code_unit <= 0xDFFF) {
                 emit(out, 0x10000 + ((lead - 0xD800) << 10) + (code_unit - 0xDC00));
-                continue;
+            } else {
+                in.restore(2);  // the code unit's two bytes
+                emit_error(out);
             }
-            in.restore(2);  // the code unit's two bytes
-            emit_error(out);
-            continue;
-        }
-        if (code_unit >= 0xD800 && code_unit <= 0xDBFF) {
+        } else if (code_unit >= 0xD800 && code_unit <= 0xDBFF) {
             leading_surrogate = code_unit;
         } else if (code_unit >= 0xDC00 && code_unit <= 0xDFFF) {
             emit_error(out);
         } else {
             emit(out, code_unit);
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace vcf_core
