@@ -110,7 +110,7 @@ TEST(DecodeBytes, SingleByteEncodingsGiveOneCharacterPerOctet) {
         const std::string text = decode_bytes(high, encoding);
         ASSERT_TRUE(utf8::is_valid(text)) << encoding_name(encoding);
         EXPECT_EQ(utf8::length(text), 128u) << encoding_name(encoding);
-        // A converter that failed to open would give nothing but U+FFFD.
+        // A missing table would give nothing but U+FFFD.
         std::size_t unmapped = 0;
         for (std::size_t at = text.find("\xEF\xBF\xBD"); at != std::string::npos; at = text.find("\xEF\xBF\xBD", at + 3))
             ++unmapped;
