@@ -53,8 +53,61 @@ TEST(OdsCells, EveryValueType) {
     const auto read = read_rows(row + filler);
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->rows, (std::vector<Row>{{"0.15", "1234.5", "79123456789", "2024-01-01T18:00:00", "PT12H00M00S",
-                                             "FALSE", "", "a   b\tc\nd\nsecond & last", "from attribute", "",
+                                             "FALSE", "", "a   b\tc\nd\nsecond & last", "from attribute", "hidden",
                                              "untyped"}}));
+}
+
+TEST(OdsCells, AStringCellsStoredValueHoldsOverItsParagraphs) {
+    struct Case {
+        const char* cell;
+        const char* text;
+    };
+    const Case cases[] = {
+        // A formula's text result with a line end: the paragraphs collapse its CR to a blank.
+        {"<table:table-cell table:formula=\"of:=A1\" office:value-type=\"string\" office:string-value=\"abc&#13;&#10;def\">"
+         "<text:p>abc&#13;</text:p><text:p>def</text:p></table:table-cell>",
+         "abc\ndef"},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"stored\"><text:p>shown</text:p></table:table-cell>",
+         "stored"},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\"><text:p>shown</text:p></table:table-cell>", ""},
+        {"<table:table-cell office:value-type=\"string\"><text:p>a  b</text:p></table:table-cell>", "a b"},
+        // Only a string cell's value is its text.
+        {"<table:table-cell office:string-value=\"stored\"><text:p>shown</text:p></table:table-cell>", "shown"},
+    };
+    for (const Case& c : cases) {
+        const std::string x = "<table:table-cell><text:p>x</text:p></table:table-cell>";
+        const auto read = read_rows("<table:table-row>" + x + c.cell + x + "</table:table-row>" + filler);
+        ASSERT_TRUE(read) << c.cell << ": " << read.error().message();
+        EXPECT_EQ(read->rows, (std::vector<Row>{{"x", c.text, "x"}})) << c.cell;
+    }
+}
+
+TEST(OdsCells, CoveredCellsKeepWhatTheyHold) {
+    struct Case {
+        const char* rows;
+        std::vector<Row> expected;
+    };
+    const std::string a2_over_two_rows =
+        "<table:table-row><table:table-cell><text:p>a1</text:p></table:table-cell></table:table-row>"
+        "<table:table-row><table:table-cell table:number-rows-spanned=\"2\"><text:p>a2</text:p></table:table-cell></table:table-row>";
+    const Case cases[] = {
+        {"<table:table-row><table:covered-table-cell office:value-type=\"string\"><text:p>a3</text:p>"
+         "</table:covered-table-cell></table:table-row>",
+         {{"a1"}, {"a2"}, {"a3"}}},
+        {"<table:table-row><table:covered-table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p>"
+         "</table:covered-table-cell><table:table-cell><text:p>b3</text:p></table:table-cell></table:table-row>",
+         {{"a1", ""}, {"a2", ""}, {"7", "b3"}}},
+        // Empty covered cells hold their places and nothing more.
+        {"<table:table-row><table:covered-table-cell table:number-columns-repeated=\"2\"/>"
+         "<table:table-cell><text:p>c3</text:p></table:table-cell></table:table-row>",
+         {{"a1", "", ""}, {"a2", "", ""}, {"", "", "c3"}}},
+        {"<table:table-row><table:covered-table-cell/></table:table-row>", {{"a1"}, {"a2"}}},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_rows(a2_over_two_rows + c.rows + filler);
+        ASSERT_TRUE(read) << c.rows << ": " << read.error().message();
+        EXPECT_EQ(read->rows, c.expected) << c.rows;
+    }
 }
 
 TEST(OdsCells, ParagraphWhiteSpaceCollapsesAsInEveryOdfReader) {

@@ -52,6 +52,36 @@ TEST(CellToString, EveryKindHasItsText) {
     for (const Case& c : cases) EXPECT_EQ(cell_to_string(c.cell), c.text) << c.text;
 }
 
+TEST(CellToString, FloatsTakeTheirShortestDigitsLaidOutPlainly) {
+    struct Case {
+        double value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1e23, digits_one_then_zeros(23)},
+        {-1e23, "-" + digits_one_then_zeros(23)},
+        {1152921504606846976.0, "1152921504606847000"},  // 2^60
+        {1.5e300, "15" + std::string(299, '0')},
+        {1e22, digits_one_then_zeros(22)},
+        {9007199254740993.0, "9007199254740992"},  // 2^53 + 1 is no double
+        {123456789012345678.0, "123456789012345680"},
+        {1e-7, "0.0000001"},
+        {-1e-7, "-0.0000001"},
+        {2.5e-5, "0.000025"},
+        {1.25e-10, "0.000000000125"},
+        {5e-324, "0." + std::string(323, '0') + "5"},
+        {0.5, "0.5"},
+        {-0.75, "-0.75"},
+        {1234.5678, "1234.5678"},
+        {-1234.5, "-1234.5"},
+        {123456789.123456789, "123456789.12345679"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {-42.0, "-42"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cell_to_string(Cell{c.value}), c.text) << c.text;
+}
+
 TEST(CellToString, ExtremeFloatsStayPlainAndReadBack) {
     for (const double value : {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
                                std::numeric_limits<double>::min(), 123456789.123456789}) {

@@ -71,6 +71,37 @@ TEST(XlsxCells, StringsOfEveryKind) {
                                              "2024-01-01T18:00:00", "TRUE", "", "0.0000001", "5"}}));
 }
 
+TEST(XlsxCells, LineEndsAsWrittenReachTheCellAsLineFeeds) {
+    struct Case {
+        const char* written;
+        const char* text;       // as a cell text, cleaned
+        const char* attribute;  // as a sheet name, not cleaned; null where no attribute can hold it
+    };
+    const Case cases[] = {
+        {"Anna\rMaria Schmidt", "Anna\nMaria Schmidt", "Anna\nMaria Schmidt"},
+        {"Anna\r\nMaria", "Anna\nMaria", "Anna\nMaria"},
+        {"a\r\r\nb", "a\n\nb", "a\n\nb"},
+        {"a\n\rb", "a\n\nb", "a\n\nb"},
+        {"a\r&amp;b", "a\n&b", "a\n&b"},
+        // A CR spelled as a reference is no line end: it stays, and the cell's cleaning drops it.
+        {"Anna&#13;Maria", "AnnaMaria", "Anna\rMaria"},
+        {"a&#13;&#10;b", "a\nb", "a\r\nb"},
+        {"a&#13;\nb", "a\nb", "a\r\nb"},
+        {"<![CDATA[a\rb\r\nc]]>", "a\nb\nc", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string inline_cell = std::string("<row><c t=\"inlineStr\"><is><t>") + c.written + "</t></is></c>";
+        const auto read = read_one(inline_cell + "<c t=\"s\"><v>0</v></c></row>",
+                                   std::string("<sst><si><t>") + c.written + "</t></si></sst>");
+        ASSERT_TRUE(read) << c.written << ": " << read.error().message();
+        EXPECT_EQ(read->rows, (std::vector<Row>{{c.text, c.text}})) << c.written;
+        if (!c.attribute) continue;
+        const auto named = read_spreadsheet(xlsx_bytes({{c.written, "<row><c><v>1</v></c></row>"}}), 0);
+        ASSERT_TRUE(named) << c.written << ": " << named.error().message();
+        EXPECT_EQ(named->sheets, std::vector<std::string>{c.attribute}) << c.written;
+    }
+}
+
 TEST(XlsxCells, UsedRangeComesFromValuesAlone) {
     struct Case {
         const char* what;

@@ -14,11 +14,36 @@ namespace {
 std::string float_text(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    // Fixed notation with the shortest digits that read back; 309 digits cover the largest double.
-    char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    // The shortest digits that read back, as d.ddde±x; fixed notation would give a large
+    // value's binary expansion (1e23 as 99999999999999991611392) instead.
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc{}) return {};
-    return std::string(buffer, end);
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string digits;
+    for (const char c : text.substr(negative, e - negative))
+        if (c != '.') digits.push_back(c);
+    int exponent = 0;
+    const std::string_view power = text.substr(e + (text[e + 1] == '+' ? 2 : 1));
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    // Laid out plainly: the point falls after exponent + 1 digits.
+    const long point = exponent + 1L;
+    std::string out(negative ? "-" : "");
+    if (point <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        out += std::string_view(digits).substr(0, static_cast<std::size_t>(point));
+        out += '.';
+        out += std::string_view(digits).substr(static_cast<std::size_t>(point));
+    }
+    return out;
 }
 
 std::string integer_text(std::int64_t value) {

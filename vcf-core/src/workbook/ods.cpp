@@ -95,7 +95,7 @@ bool parse_double(std::string_view text, double& out) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-// After a table:table-cell start tag: its value, consuming the cell.
+// After a table:table-cell or table:covered-table-cell start tag: its value, consuming the cell.
 Cell read_cell(XmlReader& xml) {
     std::string type = xml.attribute_text("office:value-type");
     if (type.empty()) type = xml.attribute_text("value-type");
@@ -138,7 +138,9 @@ Cell read_cell(XmlReader& xml) {
         if (boolean == "false" || boolean == "0") return false;
         return text.take();
     }
-    if (type == "string" && !paragraphs && string_value) return string_text;
+    // A string cell's stored value holds over what its paragraphs show (a formula's result
+    // keeps its line ends there).
+    if (type == "string" && string_value) return string_text;
     return text.take();  // strings, and text in a cell without a value type
 }
 
@@ -157,12 +159,9 @@ void read_row(XmlReader& xml, std::uint64_t& row, SheetGrid& grid) {
             continue;
         }
         const std::uint64_t cols = repeat_count(xml, "number-columns-repeated", max_sheet_col);
-        if (name == "table-cell") {
-            // Empty cells, above all the trailing repeats every file ends its rows with, cost nothing.
-            grid.put_block(row, rows, col, cols, read_cell(xml));
-        } else {
-            xml.skip();  // covered by a merged cell: empty
-        }
+        // A cell covered by a merge keeps what it holds, as the spreadsheet programs read it.
+        // Empty cells, above all the trailing repeats every file ends its rows with, cost nothing.
+        grid.put_block(row, rows, col, cols, read_cell(xml));
         col = std::min(col + cols, max_sheet_col);
     }
     row = std::min(row + rows, max_sheet_row);

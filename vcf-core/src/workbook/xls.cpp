@@ -82,7 +82,10 @@ public:
         return true;
     }
     // `count` characters; where they run into the next record it starts with a fresh flags byte.
+    // Writers cut at any 2-byte unit, inside a surrogate pair too: the pieces are joined as
+    // UTF-16 units (8-bit ones widened) and decoded once.
     bool characters(std::size_t count, bool wide, std::string& out) {
+        std::string units;  // UTF-16LE, only when the text runs on
         while (count > 0) {
             if (part_ < parts_.size() && pos_ == parts_[part_].size()) {
                 ++part_, pos_ = 0;
@@ -94,10 +97,20 @@ public:
             const std::size_t unit = wide ? 2 : 1;
             const std::size_t n = std::min(count, here.size() / unit);
             if (n == 0) return false;
-            append_units(here.substr(0, n * unit), wide, out);
+            const std::string_view piece = here.substr(0, n * unit);
             pos_ += n * unit;
             count -= n;
+            if (count == 0 && units.empty()) {
+                append_units(piece, wide, out);  // all in one record, the usual case
+                break;
+            }
+            if (wide) {
+                units += piece;
+            } else {
+                for (const char c : piece) units += {c, '\0'};
+            }
         }
+        if (!units.empty()) append_utf16le(units, out);
         return true;
     }
 

@@ -37,19 +37,30 @@ bool append_reference(std::string_view name, std::string& out) {
     return true;
 }
 
+// Literal text with its line ends as XML hands them on: CR LF and a lone CR become LF.
+// A CR that a reference spells out (&#13;) is no line end and stays.
+void append_literal(std::string_view raw, std::string& out) {
+    for (std::size_t cr; (cr = raw.find('\r')) != std::string_view::npos;) {
+        out.append(raw.substr(0, cr));
+        out.push_back('\n');
+        raw.remove_prefix(cr + (cr + 1 < raw.size() && raw[cr + 1] == '\n' ? 2 : 1));
+    }
+    out.append(raw);
+}
+
 }  // namespace
 
 bool xml_unescape(std::string_view raw, std::string& out) {
     out.clear();
     std::size_t from = 0;
     for (std::size_t amp; (amp = raw.find('&', from)) != std::string_view::npos;) {
-        out.append(raw.substr(from, amp - from));
+        append_literal(raw.substr(from, amp - from), out);
         const std::size_t semi = raw.find(';', amp);
         if (semi == std::string_view::npos || semi - amp > 12) return false;
         if (!append_reference(raw.substr(amp + 1, semi - amp - 1), out)) return false;
         from = semi + 1;
     }
-    out.append(raw.substr(from));
+    append_literal(raw.substr(from), out);
     return true;
 }
 
@@ -74,7 +85,10 @@ std::optional<std::string_view> XmlReader::attribute(std::string_view name) cons
 std::string XmlReader::attribute_text(std::string_view name) const {
     std::string out;
     if (const auto raw = attribute(name)) {
-        if (!xml_unescape(*raw, out)) out.assign(*raw);
+        if (!xml_unescape(*raw, out)) {
+            out.clear();
+            append_literal(*raw, out);
+        }
     }
     return out;
 }
@@ -112,7 +126,8 @@ XmlReader::Token XmlReader::next() {
         } else if (rest.starts_with("<![CDATA[")) {
             const std::size_t close = doc_.find("]]>", pos_ + 9);
             if (close == std::string_view::npos || open_.empty()) return fail();
-            text_.assign(doc_.substr(pos_ + 9, close - pos_ - 9));
+            text_.clear();
+            append_literal(doc_.substr(pos_ + 9, close - pos_ - 9), text_);
             pos_ = close + 3;
             return Token::text;
         } else if (rest.starts_with("<!")) {

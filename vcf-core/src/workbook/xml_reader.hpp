@@ -28,9 +28,10 @@ public:
     // Raw value of an attribute of the current start tag, by local name, or by qualified
     // name when `name` has a prefix (where two namespaces share a local name).
     std::optional<std::string_view> attribute(std::string_view name) const;
-    // The same, with references resolved; empty when absent.
+    // The same, with references resolved and line ends as LF; empty when absent.
     std::string attribute_text(std::string_view name) const;
-    // Text of the current text token (character data or CDATA), references resolved.
+    // Text of the current text token (character data or CDATA), references resolved and
+    // line ends as LF.
     const std::string& text() const { return text_; }
     // After a start token: moves past the matching end tag.
     void skip();
@@ -52,7 +53,8 @@ private:
     bool failed_ = false;
 };
 
-// Resolves the five entities and character references; false when a reference is malformed.
+// Resolves the five entities and character references, with CR LF and a lone CR written
+// as such read as LF; false when a reference is malformed.
 bool xml_unescape(std::string_view raw, std::string& out);
 
 }  // namespace vcf_core
