@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,41 @@ TEST(ReadInput, ReadsWholeFilesAndFailsWithIo) {
             << failed.error().message;
     }
     EXPECT_EQ(read_input(dir / "missing.csv").error().message, "No such file or directory (os error 2)");
+}
+
+TEST(ReadInput, OnlyRegularFilesAndAnswersAtOnce) {
+    // Run in a child that an alarm ends: a read that blocks must not hang the suite.
+    TempDir dir;
+    spit(dir / "list.csv", "a;b\r\n");
+    fs::create_symlink(dir / "list.csv", dir / "link.csv");
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.csv");
+    struct Case {
+        std::string path;
+        const char* message;  // null: read
+    };
+    const Case cases[] = {
+        {dir / "link.csv", nullptr},
+        {dir / "pipe.csv", "Operation not supported (os error 95)"},
+        {"/dev/zero", "Operation not supported (os error 95)"},
+        {dir / "folder.csv", "Is a directory (os error 21)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(1);
+            const auto read = read_input(c.path);
+            const bool ok = c.message ? !read && read.error() == CommandError{"io", c.message}
+                                      : read && read->bytes == "a;b\r\n" && read->file_name == "link.csv";
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "still reading after a second" : "wrong answer");
+    }
 }
 
 TEST(WriteAtomic, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {

@@ -1,6 +1,7 @@
 #include "ipc/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -54,6 +55,25 @@ std::string quoted(std::string_view path) {
 std::expected<void, CommandError> refuse_nul(std::string_view path) {
     if (path.find('\0') == std::string_view::npos) return {};
     return std::unexpected(io_error("file name contained an unexpected NUL byte"));
+}
+
+// A folder gives the system's "Is a directory"; a pipe, socket or device
+// "Operation not supported".
+std::expected<void, CommandError> refuse_unless_regular(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return {};
+    return std::unexpected(io_error(os_error_text(S_ISDIR(status.st_mode) ? EISDIR : EOPNOTSUPP)));
+}
+
+std::expected<void, CommandError> refuse_irregular(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return std::unexpected(io_error(os_error_text(errno)));
+    return refuse_unless_regular(status);
+}
+
+std::expected<void, CommandError> refuse_irregular(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return std::unexpected(io_error(os_error_text(errno)));
+    return refuse_unless_regular(status);
 }
 
 std::string at_path(std::string text, std::string_view path) { return text + " at path " + quoted(path); }
@@ -157,8 +177,13 @@ std::string file_name_of(std::string_view path) {
 
 std::expected<InputFile, CommandError> read_input(const std::string& path) {
     if (auto usable = refuse_nul(path); !usable) return std::unexpected(usable.error());
-    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is read: a pipe or a device could block the window
+    // for ever, or never end. The check comes before opening, which some
+    // devices act on, and again on the opened file, which may be another.
+    if (auto regular = refuse_irregular(path); !regular) return std::unexpected(regular.error());
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return std::unexpected(io_error(os_error_text(errno)));
+    if (auto regular = refuse_irregular(file.get()); !regular) return std::unexpected(regular.error());
     InputFile input{file_name_of(path), {}};
     std::array<char, 65536> chunk;
     while (true) {
