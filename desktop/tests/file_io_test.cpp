@@ -137,6 +137,58 @@ TEST(WriteAtomic, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.vcf"});
 }
 
+TEST(WriteAtomic, AReadOnlyTargetIsKeptEvenForRoot) {
+    TempDir dir;
+    const std::string target = dir / "kept.vcf";
+    const std::string old_content = "BEGIN:VCARD\r\nFN:Old\r\nEND:VCARD\r\n";
+    for (const fs::perms mode : {fs::perms(0444), fs::perms(0400), fs::perms(0555)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        spit(target, old_content);
+        fs::permissions(target, mode);
+        const auto saved = write_atomic(target, "new");
+        EXPECT_EQ(saved, std::unexpected(CommandError{"io", "Permission denied (os error 13)"}));
+        EXPECT_EQ(slurp(target), old_content);
+        EXPECT_EQ(fs::status(target).permissions(), mode);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"kept.vcf"});
+        fs::permissions(target, fs::perms(0644));
+    }
+}
+
+TEST(WriteAtomic, ATargetTheUserMayNotWriteIsKept) {
+    // Another user's file in a folder open to all: the folder allows the
+    // move, the file does not. Needs root to play the other user.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms(0755));
+    const std::string shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(0777));
+    spit(shared + "/root.vcf", "root's");
+    fs::permissions(shared + "/root.vcf", fs::perms(0644));
+    spit(shared + "/open.vcf", "anyone's");
+    fs::permissions(shared + "/open.vcf", fs::perms(0666));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool other_user = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        const auto refused = write_atomic(shared + "/root.vcf", "new");
+        const auto written = write_atomic(shared + "/open.vcf", "new");
+        ::_exit(other_user && refused == std::unexpected(CommandError{"io", "Permission denied (os error 13)"}) &&
+                        written
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(slurp(shared + "/root.vcf"), "root's");
+    EXPECT_EQ(slurp(shared + "/open.vcf"), "new");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(shared)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"open.vcf", "root.vcf"}));
+}
+
 TEST(WriteAtomic, AWriteThatFailsMidwayKeepsTheOldTarget) {
     // A file-size limit makes the write fail even for root; run it in a child.
     TempDir dir;

@@ -148,6 +148,16 @@ std::expected<void, CommandError> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
+// A rename needs only the folder's permission, so the target's own is
+// checked: a file the process may not write, or one without any write bit
+// (which root could write), is kept as it is.
+bool read_only(const std::string& target) {
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 }  // namespace
 
 std::string os_error_text(int error) {
@@ -232,6 +242,10 @@ std::expected<void, CommandError> write_atomic(const std::string& target, std::s
         const int error = errno;
         ::unlink(temp.c_str());
         return std::unexpected(io_error(at_path(os_error_text(error), temp)));
+    }
+    if (read_only(target)) {
+        ::unlink(temp.c_str());
+        return std::unexpected(io_error(os_error_text(EACCES)));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
