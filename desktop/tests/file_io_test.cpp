@@ -137,6 +137,49 @@ TEST(WriteAtomic, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.vcf"});
 }
 
+TEST(WriteAtomic, AReplacedTargetKeepsItsModeAndANewOneFollowsTheUmask) {
+    TempDir dir;
+    struct Case {
+        mode_t umask;
+        mode_t old_mode;  // 0: no target yet
+        mode_t saved_mode;
+    };
+    const Case cases[] = {
+        {022, 0600, 0600}, {022, 0640, 0640}, {077, 0664, 0664}, {022, 06755, 0755},  // set-id bits dropped
+        {022, 0, 0644},    {027, 0, 0640},    {077, 0, 0600},    {0, 0, 0666},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.old_mode) + " under umask " + std::to_string(c.umask));
+        const std::string target = dir / "mode.vcf";
+        fs::remove(target);
+        if (c.old_mode != 0) {
+            spit(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), c.old_mode), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        const auto saved = write_atomic(target, "new");
+        ::umask(before);
+        ASSERT_TRUE(saved) << saved.error().message;
+        struct stat status;
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.saved_mode);
+        EXPECT_EQ(slurp(target), "new");
+    }
+}
+
+TEST(WriteAtomic, AReplacedTargetKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+    TempDir dir;
+    const std::string target = dir / "theirs.vcf";
+    spit(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(write_atomic(target, "new"));
+    struct stat status;
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
 TEST(WriteAtomic, AReadOnlyTargetIsKeptEvenForRoot) {
     TempDir dir;
     const std::string target = dir / "kept.vcf";

@@ -2,6 +2,7 @@
 // folder whose temporary names are taken.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,14 +57,18 @@ extern "C" int open(const char* path, int flags, ...) {
 
 namespace {
 
-// What write_atomic asked of the disk, in order; and whether a flush fails.
+// What write_atomic asked of the disk, in order; whether a flush fails; and
+// the temporary file's permission bits when its data was flushed.
 std::vector<std::string> disk_calls;
 bool failing_flush = false;
+mode_t flushed_mode = 0;
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
     disk_calls.push_back("fsync");
+    struct stat status;
+    flushed_mode = ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0;
     if (failing_flush) {
         errno = EIO;
         return -1;
@@ -182,6 +187,18 @@ TEST(SaveFaults, TheDataIsOnTheDiskBeforeTheNameMoves) {
     ASSERT_TRUE(write_atomic(target, "new"));
     EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync", "rename"}));
     EXPECT_EQ(slurp(target), "new");
+}
+
+TEST(SaveFaults, NoOneCanReadTheDataBeforeItTakesTheTargetsMode) {
+    TempDir dir;
+    const std::string target = dir / "shared.vcf";
+    spit(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    ASSERT_TRUE(write_atomic(target, "new"));
+    EXPECT_EQ(flushed_mode, 0600u);
+    struct stat status;
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
 TEST(SaveFaults, AFailedFlushFailsWithIoAndKeepsTheOldTarget) {

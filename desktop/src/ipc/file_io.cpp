@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -151,11 +152,40 @@ std::expected<void, CommandError> write_all(int fd, std::string_view bytes) {
 // A rename needs only the folder's permission, so the target's own is
 // checked: a file the process may not write, or one without any write bit
 // (which root could write), is kept as it is.
-bool read_only(const std::string& target) {
-    struct stat status;
-    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+bool read_only(const struct stat& status, const std::string& target) {
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// /proc tells the umask without changing it; umask() reads it only by
+// setting it, which for a moment would apply to files other threads create.
+mode_t process_umask() {
+    if (const FileHandle status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC)); status.get() >= 0) {
+        std::array<char, 4096> text{};
+        const ssize_t n = ::read(status.get(), text.data(), text.size() - 1);
+        const std::string_view lines(text.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (const std::size_t at = lines.find("\nUmask:\t"); at != std::string_view::npos)
+            return static_cast<mode_t>(std::strtoul(text.data() + at + 8, nullptr, 8) & 0777);
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The new file takes the replaced file's permission bits, and its owner and
+// group where the process may set them; for a new target the usual 0666 under
+// the umask. Set-id bits are dropped, as writing to the file would. Gives the
+// error number of a failure, 0 on success.
+int take_target_attributes(int fd, const std::string& target) {
+    struct stat old;
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return ::fchmod(fd, 0666 & ~process_umask()) == 0 ? 0 : errno;
+    if (read_only(old, target)) return EACCES;
+    // Another owner needs root; another group, membership in it.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+        errno != EPERM && errno != EINVAL)
+        return errno;
+    return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -224,7 +254,8 @@ std::expected<void, CommandError> write_atomic(const std::string& target, std::s
         }
         temp = prefix;
         for (int k = 0; k < 6; ++k) temp += alphabet[random.below(alphabet.size())];
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private until it takes its final mode, just before the move.
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST && errno != EADDRINUSE)
             return std::unexpected(io_error(at_path(os_error_text(errno), temp)));
     }
@@ -243,9 +274,9 @@ std::expected<void, CommandError> write_atomic(const std::string& target, std::s
         ::unlink(temp.c_str());
         return std::unexpected(io_error(at_path(os_error_text(error), temp)));
     }
-    if (read_only(target)) {
+    if (const int error = take_target_attributes(fd, target); error != 0) {
         ::unlink(temp.c_str());
-        return std::unexpected(io_error(os_error_text(EACCES)));
+        return std::unexpected(io_error(os_error_text(error)));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
