@@ -29,29 +29,41 @@ using zelvo::test::TempDir;
 
 namespace {
 
-// While above zero, each exclusive create of a ".tmp" name first makes that file
-// as another program would, so the create really collides.
+// While above zero, each exclusive create or link of a ".tmp" name first makes
+// that file as another program would, so the create really collides.
 std::atomic<int> collisions{0};
+
+// Whether the folder refuses a file without a name, as some file systems do;
+// whether such a file cannot be named (no /proc, no capability).
+bool unnamed_refused = false;
+bool link_refused = false;
+
+void collide(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (!slash || std::strncmp(slash + 1, ".tmp", 4) != 0 || collisions.fetch_sub(1) <= 0) return;
+    const int other = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (other >= 0) {
+        (void)!::write(other, "theirs", 6);
+        ::close(other);
+    }
+}
 
 }  // namespace
 
 // write_atomic's calls to open() land here (the test links it statically).
 extern "C" int open(const char* path, int flags, ...) {
     mode_t mode = 0;
-    if (flags & O_CREAT) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list args;
         va_start(args, flags);
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    const char* slash = std::strrchr(path, '/');
-    if ((flags & O_EXCL) && slash && std::strncmp(slash + 1, ".tmp", 4) == 0 && collisions.fetch_sub(1) > 0) {
-        const int other = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        if (other >= 0) {
-            (void)!::write(other, "theirs", 6);
-            ::close(other);
-        }
+    if ((flags & O_TMPFILE) == O_TMPFILE && unnamed_refused) {
+        errno = EOPNOTSUPP;
+        return -1;
     }
+    if (flags & O_EXCL) collide(path);
     return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
@@ -62,6 +74,8 @@ namespace {
 std::vector<std::string> disk_calls;
 bool failing_flush = false;
 mode_t flushed_mode = 0;
+// A pipe that a flush writes to and then waits for ever, in a child about to be killed.
+int flush_reached = -1;
 
 }  // namespace
 
@@ -69,11 +83,25 @@ extern "C" int fsync(int fd) {
     disk_calls.push_back("fsync");
     struct stat status;
     flushed_mode = ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0;
+    if (flush_reached >= 0) {  // tell the test, then wait to be killed
+        (void)!::write(flush_reached, "f", 1);
+        while (true) ::pause();
+    }
     if (failing_flush) {
         errno = EIO;
         return -1;
     }
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    disk_calls.push_back("linkat");
+    if (link_refused) {
+        errno = ENOENT;
+        return -1;
+    }
+    collide(to);
+    return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
 }
 
 extern "C" int rename(const char* from, const char* to) {
@@ -116,11 +144,54 @@ TEST(SaveFaults, AKilledSaveLeavesTheTargetOldOrComplete) {
         EXPECT_TRUE(is_old || is_new) << "round " << round << ": " << now.size() << " bytes";
         seen_old += is_old;
         seen_new += is_new;
-        // The killed process leaves its temporary file; the next save does not mind it.
+        // Only a kill between naming the temporary file and the move leaves it;
+        // the next save does not mind it.
     }
-    std::printf("[ killed   ] 24 saves: target old %d times, complete new %d times\n", seen_old, seen_new);
+    std::printf("[ killed   ] 24 saves: target old %d times, complete new %d times, %zu files left\n", seen_old,
+                seen_new, dir.names().size() - 1);
     ASSERT_TRUE(write_atomic(target, "final"));
     EXPECT_EQ(slurp(target), "final");
+}
+
+TEST(SaveFaults, ASaveKilledBeforeTheMoveLeavesNothingBehind) {
+    // The child stops once its data is written, in the flush, and is killed there.
+    TempDir dir;
+    const std::string target = dir / "contacts.vcf";
+    spit(target, "old");
+    int reached[2];
+    ASSERT_EQ(::pipe(reached), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(reached[0]);
+        flush_reached = reached[1];
+        (void)write_atomic(target, pattern(1 << 20, 'n'));
+        ::_exit(1);
+    }
+    ::close(reached[1]);
+    char byte = 0;
+    const bool flushing = ::read(reached[0], &byte, 1) == 1;
+    ::close(reached[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(flushing);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"contacts.vcf"});
+    EXPECT_EQ(slurp(target), "old");
+}
+
+TEST(SaveFaults, AFileWithoutANameThatCannotBeNamedSavesTheNamedWay) {
+    TempDir dir;
+    const std::string target = dir / "out.vcf";
+    spit(target, "old");
+    disk_calls.clear();
+    link_refused = true;
+    const auto saved = write_atomic(target, "new");
+    link_refused = false;
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync", "linkat", "linkat", "fsync", "rename"}));
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.vcf"});
 }
 
 TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
@@ -148,7 +219,18 @@ TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"list.csv", "out.vcf"}));
 }
 
-TEST(SaveFaults, TakenTemporaryNamesAreSkippedAndLeftAlone) {
+// Into a file without a name, and the named temporary file where the folder
+// refuses one: the same rules either way.
+class SaveFaultsEitherWay : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { unnamed_refused = GetParam(); }
+    void TearDown() override { unnamed_refused = false; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultsEitherWay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Named" : "Unnamed"; });
+
+TEST_P(SaveFaultsEitherWay, TakenTemporaryNamesAreSkippedAndLeftAlone) {
     TempDir dir;
     const std::string target = dir / "out.csv";
     spit(target, "old");
@@ -166,7 +248,7 @@ TEST(SaveFaults, TakenTemporaryNamesAreSkippedAndLeftAlone) {
     }
 }
 
-TEST(SaveFaults, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
+TEST_P(SaveFaultsEitherWay, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
     TempDir dir;
     const std::string target = dir / "out.csv";
     spit(target, "old");
@@ -179,17 +261,19 @@ TEST(SaveFaults, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
     EXPECT_EQ(slurp(target), "old");
 }
 
-TEST(SaveFaults, TheDataIsOnTheDiskBeforeTheNameMoves) {
+TEST_P(SaveFaultsEitherWay, TheDataIsOnTheDiskBeforeTheNameMoves) {
     TempDir dir;
     const std::string target = dir / "out.vcf";
     spit(target, "old");
     disk_calls.clear();
     ASSERT_TRUE(write_atomic(target, "new"));
-    EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync", "rename"}));
+    // A file without a name takes its temporary name only after the flush.
+    const std::vector<std::string> unnamed{"fsync", "linkat", "rename"}, named{"fsync", "rename"};
+    EXPECT_EQ(disk_calls, GetParam() ? named : unnamed);
     EXPECT_EQ(slurp(target), "new");
 }
 
-TEST(SaveFaults, NoOneCanReadTheDataBeforeItTakesTheTargetsMode) {
+TEST_P(SaveFaultsEitherWay, NoOneCanReadTheDataBeforeItTakesTheTargetsMode) {
     TempDir dir;
     const std::string target = dir / "shared.vcf";
     spit(target, "old");
@@ -201,7 +285,7 @@ TEST(SaveFaults, NoOneCanReadTheDataBeforeItTakesTheTargetsMode) {
     EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
-TEST(SaveFaults, AFailedFlushFailsWithIoAndKeepsTheOldTarget) {
+TEST_P(SaveFaultsEitherWay, AFailedFlushFailsWithIoAndKeepsTheOldTarget) {
     TempDir dir;
     const std::string target = dir / "out.vcf";
     spit(target, "old");
