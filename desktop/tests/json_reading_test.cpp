@@ -60,3 +60,13 @@ TEST(JsonReading, AnInfiniteSheetIsRefusedUnderItsKey) {
               (zelvo::ipc::ArgumentRefusal{"options", "member sheet: found a number out of range, expected a whole "
                                                       "number from 0 to 18446744073709551615"}));
 }
+
+TEST(JsonReading, NestingBeyondTheBoundIsRefused) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(parse_json_text(nested(512), 512));
+    EXPECT_FALSE(parse_json_text(nested(513), 512));
+    EXPECT_FALSE(parse_json_text(R"({"a":{"b":[1]}})", 2));
+    EXPECT_TRUE(parse_json_text(R"({"a":{"b":1},"c":[2]})", 2));  // siblings do not add up
+    EXPECT_TRUE(parse_json_text(R"({"a":"[[[[{{{{\"[[[["})", 1));  // brackets in strings do not count
+    EXPECT_TRUE(parse_json_text(nested(100000)));                  // unbounded unless asked
+}

@@ -2,7 +2,8 @@
 // beyond the range of a double is valid JSON: it is read as an infinite one,
 // which the argument readers refuse under its own key, where the JSON
 // library would fail the whole text. Shared by the window's bridge and the
-// headless driver, so both read a body alike.
+// headless driver, so both read a body alike. The bridge also bounds the
+// nesting: copying or writing a value takes stack in proportion to its depth.
 #pragma once
 
 #include <cstddef>
@@ -52,8 +53,10 @@ inline bool overflows(std::string_view number) {
 
 }  // namespace json_reading
 
-// The JSON value of the text, or nothing when it is not JSON.
-inline std::optional<nlohmann::json> parse_json_text(std::string_view text) {
+// The JSON value of the text, or nothing when it is not JSON or nests
+// arrays and objects deeper than max_depth.
+inline std::optional<nlohmann::json> parse_json_text(std::string_view text,
+                                                     std::size_t max_depth = std::numeric_limits<std::size_t>::max()) {
     // Each number too large is written as 0 and remembered by its place among
     // the text's numbers; strings are skipped whole.
     struct Infinite {
@@ -64,11 +67,20 @@ inline std::optional<nlohmann::json> parse_json_text(std::string_view text) {
     std::string rewritten;
     std::size_t copied = 0;
     std::size_t numbers = 0;
+    std::size_t depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
             for (++i; i < text.size() && text[i] != '"'; ++i)
                 if (text[i] == '\\') ++i;
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            if (++depth > max_depth) return std::nullopt;
+            continue;
+        }
+        if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
             continue;
         }
         if (c != '-' && !json_reading::is_digit(c)) continue;
