@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -180,20 +181,6 @@ TEST(SaveFaults, ASaveKilledBeforeTheMoveLeavesNothingBehind) {
     EXPECT_EQ(slurp(target), "old");
 }
 
-TEST(SaveFaults, AFileWithoutANameThatCannotBeNamedSavesTheNamedWay) {
-    TempDir dir;
-    const std::string target = dir / "out.vcf";
-    spit(target, "old");
-    disk_calls.clear();
-    link_refused = true;
-    const auto saved = write_atomic(target, "new");
-    link_refused = false;
-    ASSERT_TRUE(saved) << saved.error().message;
-    EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync", "linkat", "linkat", "fsync", "rename"}));
-    EXPECT_EQ(slurp(target), "new");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.vcf"});
-}
-
 TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
     // A file-size limit stands in for a full disk: it fails the write even for root.
     TempDir dir;
@@ -219,16 +206,26 @@ TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"list.csv", "out.vcf"}));
 }
 
-// Into a file without a name, and the named temporary file where the folder
-// refuses one: the same rules either way.
-class SaveFaultsEitherWay : public testing::TestWithParam<bool> {
+// Into a file without a name; the named temporary file where the folder
+// refuses one, or where such a file cannot be named: the same rules each way.
+enum class Way { unnamed, named, unnamed_unlinkable };
+
+class SaveFaultsEitherWay : public testing::TestWithParam<Way> {
 protected:
-    void SetUp() override { unnamed_refused = GetParam(); }
-    void TearDown() override { unnamed_refused = false; }
+    void SetUp() override {
+        unnamed_refused = GetParam() == Way::named;
+        link_refused = GetParam() == Way::unnamed_unlinkable;
+    }
+    void TearDown() override { unnamed_refused = link_refused = false; }
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultsEitherWay, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Named" : "Unnamed"; });
+std::string way_name(const testing::TestParamInfo<Way>& info) {
+    constexpr std::array<const char*, 3> names{"Unnamed", "Named", "UnnamedUnlinkable"};
+    return names[static_cast<std::size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultsEitherWay, testing::Values(Way::unnamed, Way::named, Way::unnamed_unlinkable),
+                         way_name);
 
 TEST_P(SaveFaultsEitherWay, TakenTemporaryNamesAreSkippedAndLeftAlone) {
     TempDir dir;
@@ -267,9 +264,11 @@ TEST_P(SaveFaultsEitherWay, TheDataIsOnTheDiskBeforeTheNameMoves) {
     spit(target, "old");
     disk_calls.clear();
     ASSERT_TRUE(write_atomic(target, "new"));
-    // A file without a name takes its temporary name only after the flush.
-    const std::vector<std::string> unnamed{"fsync", "linkat", "rename"}, named{"fsync", "rename"};
-    EXPECT_EQ(disk_calls, GetParam() ? named : unnamed);
+    // A file without a name takes its temporary name only after the flush;
+    // one that cannot be named is written again the named way.
+    const std::vector<std::string> calls[] = {
+        {"fsync", "linkat", "rename"}, {"fsync", "rename"}, {"fsync", "linkat", "linkat", "fsync", "rename"}};
+    EXPECT_EQ(disk_calls, calls[static_cast<int>(GetParam())]);
     EXPECT_EQ(slurp(target), "new");
 }
 
