@@ -219,10 +219,14 @@ protected:
     void TearDown() override { unnamed_refused = link_refused = false; }
 };
 
-std::string way_name(const testing::TestParamInfo<Way>& info) {
+const char* name_of(Way way) {
     constexpr std::array<const char*, 3> names{"Unnamed", "Named", "UnnamedUnlinkable"};
-    return names[static_cast<std::size_t>(info.param)];
+    return names[static_cast<std::size_t>(way)];
 }
+
+void PrintTo(Way way, std::ostream* out) { *out << name_of(way); }
+
+std::string way_name(const testing::TestParamInfo<Way>& info) { return name_of(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultsEitherWay, testing::Values(Way::unnamed, Way::named, Way::unnamed_unlinkable),
                          way_name);
