@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ipc/arguments.hpp"
+#include "ipc/json_reading.hpp"
 #include "ipc/mapping_argument.hpp"
 #include "ipc/options_argument.hpp"
 #include "vcf_core/utf8.hpp"
@@ -37,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!vcf_core::utf8::is_valid(extra)) extra.clear();
     const std::string text = newline == std::string::npos ? std::string() : input.substr(newline + 1);
     InvokeBody body = RawBody{text};
-    if (auto parsed = nlohmann::json::parse(text, nullptr, false); !parsed.is_discarded()) body = std::move(parsed);
+    auto parsed = parse_json_text(text);
+    // Whatever the library reads, the reader reads alike.
+    if (const auto plain = nlohmann::json::parse(text, nullptr, false); !plain.is_discarded() && parsed != plain)
+        std::abort();
+    if (parsed) body = std::move(*parsed);
 
     for (const std::string_view key : {std::string_view("path"), std::string_view("mapping"),
                                        std::string_view("options"), std::string_view(extra)}) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ipc/dispatch.hpp"
+#include "ipc/json_reading.hpp"
 
 using namespace zelvo::ipc;
 
@@ -35,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string body_text = newline == std::string::npos ? std::string() : input.substr(newline + 1);
 
     InvokeBody body = RawBody{body_text};
-    nlohmann::json parsed = nlohmann::json::parse(body_text, nullptr, false);
-    if (!parsed.is_discarded()) body = std::move(parsed);
+    if (auto parsed = parse_json_text(body_text)) body = std::move(*parsed);
 
     int answers = 0;
     Responder respond{[&](std::string text) {

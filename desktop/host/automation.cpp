@@ -2,9 +2,12 @@
 // drag files from.
 #ifdef ZELVO_AUTOMATION
 
+#include <climits>
+#include <expected>
 #include <string>
 #include <vector>
 
+#include "host/arguments.hpp"
 #include "host/runtime.hpp"
 
 namespace zelvo::host {
@@ -47,23 +50,42 @@ void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint
     gtk_selection_data_set_uris(data, list.data());
 }
 
+namespace {
+
+constexpr std::string_view drag_source_command = "host:test.drag_source";
+
+// A position of the source window: an integer, or `fallback` when absent.
+std::expected<int, std::string> coordinate(const nlohmann::json& args, std::string_view key, int fallback) {
+    const nlohmann::json* found = find_argument(args, key);
+    if (found == nullptr) return fallback;
+    auto value = integer_argument(args, drag_source_command, key);
+    if (value && (*value < INT_MIN || *value > INT_MAX))
+        return std::unexpected(argument_complaint(drag_source_command, key, found, "an integer of 32 bits"));
+    if (!value) return std::unexpected(value.error());
+    return int(*value);
+}
+
+}  // namespace
+
 // {"paths": [...], "x": X, "y": Y}: a small window at X, Y from which the
 // test drags those files with the X test pointer, as a file manager would.
 void open_drag_source(Runtime&, const nlohmann::json& args, ipc::Responder respond) {
+    const auto x = coordinate(args, "x", 1000);
+    if (!x) return respond.reject(x.error());
+    const auto y = coordinate(args, "y", 100);
+    if (!y) return respond.reject(y.error());
     auto* source = new DragSource;
-    if (args.is_object() && args.contains("paths") && args["paths"].is_array())
-        for (const nlohmann::json& p : args["paths"])
+    if (const nlohmann::json* paths = find_argument(args, "paths"); paths && paths->is_array())
+        for (const nlohmann::json& p : *paths)
             if (p.is_string()) {
                 gchar* uri = g_filename_to_uri(p.get<std::string>().c_str(), nullptr, nullptr);
                 if (uri) source->uris.emplace_back(uri);
                 g_free(uri);
             }
-    const int x = args.value("x", 1000);
-    const int y = args.value("y", 100);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "drag source");
     gtk_window_set_default_size(GTK_WINDOW(window), 200, 200);
-    gtk_window_move(GTK_WINDOW(window), x, y);
+    gtk_window_move(GTK_WINDOW(window), *x, *y);
     GtkWidget* box = gtk_event_box_new();
     gtk_container_add(GTK_CONTAINER(box), gtk_label_new("files"));
     gtk_container_add(GTK_CONTAINER(window), box);

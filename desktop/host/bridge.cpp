@@ -1,15 +1,21 @@
 // The page's messages: host commands behind the permission list, the rest
 // to the invoke handler.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "host/bridge_script.hpp"
 #include "host/permissions.hpp"
 #include "host/runtime.hpp"
+#include "ipc/json_reading.hpp"
 
 namespace zelvo::host {
 
 namespace {
+
+// Far beyond any message of the page. Copying or writing a value takes stack
+// in proportion to its depth, and any script of the page may post a message.
+constexpr std::size_t max_message_depth = 512;
 
 const Service* service_for(const Runtime& runtime, std::string_view command) {
     for (const Service& service : runtime.services)
@@ -43,12 +49,13 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     auto& runtime = *static_cast<Runtime*>(data);
     ipc::Responder respond = make_responder(reply, jsc_value_get_context(value));
 
-    nlohmann::json message;
+    std::optional<nlohmann::json> read;
     if (jsc_value_is_string(value)) {
         gchar* text = jsc_value_to_string(value);
-        message = nlohmann::json::parse(text, nullptr, false);
+        read = ipc::parse_json_text(text, max_message_depth);
         g_free(text);
     }
+    nlohmann::json message = read ? std::move(*read) : nlohmann::json();
     const auto cmd = message.is_object() ? message.find("cmd") : message.end();
     if (!message.is_object() || cmd == message.end() || !cmd->is_string()) {
         respond.reject("the host could not read the message");

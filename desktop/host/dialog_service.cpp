@@ -87,8 +87,10 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 }
 
 void choose(ServiceCall call, GtkFileChooserAction action) {
+    // By reference: copying a deep body would take stack in proportion.
+    const nlohmann::json no_options = nlohmann::json::object();
     const nlohmann::json* options_found = find_argument(call.args, "options");
-    const nlohmann::json options = options_found ? *options_found : nlohmann::json::object();
+    const nlohmann::json& options = options_found ? *options_found : no_options;
     auto multiple = optional_flag_argument(options, call.command, "multiple", "options.multiple");
     if (!multiple) return call.respond.reject(multiple.error());
     auto directory = optional_flag_argument(options, call.command, "directory", "options.directory");

@@ -20,11 +20,13 @@ void remove_listener(EventListeners& all, std::string_view event, uint64_t id) {
 std::vector<std::string> delivery_scripts(const EventListeners& all, std::string_view event,
                                           std::string_view target, const nlohmann::json& payload) {
     std::vector<std::string> scripts;
+    // The payload is written once and never copied.
+    const std::string payload_text = json_text(payload);
     for (const Listener& l : all.listeners) {
         if (l.event != event || (!target.empty() && l.target != target)) continue;
-        const nlohmann::json message = {{"event", l.event}, {"id", l.id}, {"payload", payload}};
-        scripts.push_back("window.__ZELVO_HOST__.deliver(" + std::to_string(l.handler) + ", " +
-                          json_text(message) + ");");
+        scripts.push_back("window.__ZELVO_HOST__.deliver(" + std::to_string(l.handler) + ", {\"event\":" +
+                          json_text(l.event) + ",\"id\":" + std::to_string(l.id) + ",\"payload\":" + payload_text +
+                          "});");
     }
     return scripts;
 }

@@ -70,8 +70,9 @@ void emit(Runtime& runtime, const std::string& command, const nlohmann::json& ar
           const ipc::Responder& respond) {
     auto event = text_argument(args, command, "event");
     if (!event) return respond.reject(event.error());
+    const nlohmann::json no_payload;
     const nlohmann::json* payload = find_argument(args, "payload");
-    emit_event(runtime, *event, "", payload ? *payload : nlohmann::json());
+    emit_event(runtime, *event, "", payload ? *payload : no_payload);
     respond.resolve("null");
 }
 

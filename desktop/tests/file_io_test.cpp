@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,41 @@ TEST(ReadInput, ReadsWholeFilesAndFailsWithIo) {
     EXPECT_EQ(read_input(dir / "missing.csv").error().message, "No such file or directory (os error 2)");
 }
 
+TEST(ReadInput, OnlyRegularFilesAndAnswersAtOnce) {
+    // Run in a child that an alarm ends: a read that blocks must not hang the suite.
+    TempDir dir;
+    spit(dir / "list.csv", "a;b\r\n");
+    fs::create_symlink(dir / "list.csv", dir / "link.csv");
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.csv");
+    struct Case {
+        std::string path;
+        const char* message;  // null: read
+    };
+    const Case cases[] = {
+        {dir / "link.csv", nullptr},
+        {dir / "pipe.csv", "Operation not supported (os error 95)"},
+        {"/dev/zero", "Operation not supported (os error 95)"},
+        {dir / "folder.csv", "Is a directory (os error 21)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(1);
+            const auto read = read_input(c.path);
+            const bool ok = c.message ? !read && read.error() == CommandError{"io", c.message}
+                                      : read && read->bytes == "a;b\r\n" && read->file_name == "link.csv";
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "still reading after a second" : "wrong answer");
+    }
+}
+
 TEST(WriteAtomic, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
     TempDir dir;
     const std::string target = dir / "out.vcf";
@@ -99,6 +135,101 @@ TEST(WriteAtomic, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(onto_folder.error().message.find(" at path "), std::string::npos);
     EXPECT_EQ(slurp(dir / "folder.vcf/inside"), "keep");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.vcf"});
+}
+
+TEST(WriteAtomic, AReplacedTargetKeepsItsModeAndANewOneFollowsTheUmask) {
+    TempDir dir;
+    struct Case {
+        mode_t umask;
+        mode_t old_mode;  // 0: no target yet
+        mode_t saved_mode;
+    };
+    const Case cases[] = {
+        {022, 0600, 0600}, {022, 0640, 0640}, {077, 0664, 0664}, {022, 06755, 0755},  // set-id bits dropped
+        {022, 0, 0644},    {027, 0, 0640},    {077, 0, 0600},    {0, 0, 0666},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.old_mode) + " under umask " + std::to_string(c.umask));
+        const std::string target = dir / "mode.vcf";
+        fs::remove(target);
+        if (c.old_mode != 0) {
+            spit(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), c.old_mode), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        const auto saved = write_atomic(target, "new");
+        ::umask(before);
+        ASSERT_TRUE(saved) << saved.error().message;
+        struct stat status;
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.saved_mode);
+        EXPECT_EQ(slurp(target), "new");
+    }
+}
+
+TEST(WriteAtomic, AReplacedTargetKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+    TempDir dir;
+    const std::string target = dir / "theirs.vcf";
+    spit(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(write_atomic(target, "new"));
+    struct stat status;
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
+TEST(WriteAtomic, AReadOnlyTargetIsKeptEvenForRoot) {
+    TempDir dir;
+    const std::string target = dir / "kept.vcf";
+    const std::string old_content = "BEGIN:VCARD\r\nFN:Old\r\nEND:VCARD\r\n";
+    for (const fs::perms mode : {fs::perms(0444), fs::perms(0400), fs::perms(0555)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        spit(target, old_content);
+        fs::permissions(target, mode);
+        const auto saved = write_atomic(target, "new");
+        EXPECT_EQ(saved, std::unexpected(CommandError{"io", "Permission denied (os error 13)"}));
+        EXPECT_EQ(slurp(target), old_content);
+        EXPECT_EQ(fs::status(target).permissions(), mode);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"kept.vcf"});
+        fs::permissions(target, fs::perms(0644));
+    }
+}
+
+TEST(WriteAtomic, ATargetTheUserMayNotWriteIsKept) {
+    // Another user's file in a folder open to all: the folder allows the
+    // move, the file does not. Needs root to play the other user.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms(0755));
+    const std::string shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(0777));
+    spit(shared + "/root.vcf", "root's");
+    fs::permissions(shared + "/root.vcf", fs::perms(0644));
+    spit(shared + "/open.vcf", "anyone's");
+    fs::permissions(shared + "/open.vcf", fs::perms(0666));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool other_user = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        const auto refused = write_atomic(shared + "/root.vcf", "new");
+        const auto written = write_atomic(shared + "/open.vcf", "new");
+        ::_exit(other_user && refused == std::unexpected(CommandError{"io", "Permission denied (os error 13)"}) &&
+                        written
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(slurp(shared + "/root.vcf"), "root's");
+    EXPECT_EQ(slurp(shared + "/open.vcf"), "new");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(shared)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"open.vcf", "root.vcf"}));
 }
 
 TEST(WriteAtomic, AWriteThatFailsMidwayKeepsTheOldTarget) {

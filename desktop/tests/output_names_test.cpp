@@ -41,7 +41,12 @@ TEST(SavePathExtension, FromTheFileNameLowerCasedInAscii) {
         {".vcf", std::nullopt},
         {"/home/u/.vcf", std::nullopt},
         {"my.folder/out", std::nullopt},
-        {"my.folder\\out", std::nullopt},
+        {"my.folder\\out", "folder\\out"},  // `\` belongs to the name
+        {"o.vcf\\", "vcf\\"},
+        {"o2.vcf/", std::nullopt},  // a folder, not a file
+        {"o.vcf//", std::nullopt},
+        {"o.vcf/.", std::nullopt},
+        {"o.vcf/..", std::nullopt},
         {"a.b.csv", "csv"},
         {"x.ÄB", "Äb"},  // only ASCII letters are folded
         {"", std::nullopt},

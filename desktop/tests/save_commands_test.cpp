@@ -174,6 +174,13 @@ TEST(ConvertAndSave, SavePathExtensionMustFitTheInput) {
         {"people.csv", ".vcf", "save path must end with .vcf"},
         {"people.csv", "my.folder/out", "save path must end with .vcf"},
         {"people.csv", "out.xlsx", "save path must end with .vcf"},
+        // The name checked is the name written: `\` is part of it, and a
+        // path ending in a separator, "." or ".." names no file.
+        {"people.csv", "o.vcf\\", "save path must end with .vcf"},
+        {"people.csv", "o2.vcf/", "save path must end with .vcf"},
+        {"people.csv", "my.folder/.", "save path must end with .vcf"},
+        {"people.csv", "my.folder/..", "save path must end with .vcf"},
+        {"phone.vcf", "o.xlsx/", "save path must end with .xlsx"},
         {"phone.vcf", "out.xls", "save path must end with .xlsx"},
         {"phone.vcf", "out.vcf", "save path must end with .xlsx"},
         {"phone.vcf", "out", "save path must end with .xlsx"},
@@ -233,7 +240,8 @@ TEST(SaveTemplate, OnlyToXlsx) {
     EXPECT_EQ(saved.value, (json{{"saved_path", dir / "template.XLSX"}, {"contact_count", 0}}));
     EXPECT_TRUE(is_zip(slurp(dir / "template.XLSX")));
 
-    for (const char* name : {"template.xls", "template", "template.", ".xlsx", "template.csv"}) {
+    for (const char* name : {"template.xls", "template", "template.", ".xlsx", "template.csv", "template.xlsx\\",
+                             "template.xlsx/"}) {
         EXPECT_EQ(save_template_to(dir / name).value,
                   (json{{"code", "invalid_input"}, {"message", "template path must end with .xlsx"}}))
             << name;

@@ -2,10 +2,12 @@
 // folder whose temporary names are taken.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -28,47 +30,79 @@ using zelvo::test::TempDir;
 
 namespace {
 
-// While above zero, each exclusive create of a ".tmp" name first makes that file
-// as another program would, so the create really collides.
+// While above zero, each exclusive create or link of a ".tmp" name first makes
+// that file as another program would, so the create really collides.
 std::atomic<int> collisions{0};
+
+// Whether the folder refuses a file without a name, as some file systems do;
+// whether such a file cannot be named (no /proc, no capability).
+bool unnamed_refused = false;
+bool link_refused = false;
+
+void collide(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (!slash || std::strncmp(slash + 1, ".tmp", 4) != 0 || collisions.fetch_sub(1) <= 0) return;
+    const int other = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (other >= 0) {
+        (void)!::write(other, "theirs", 6);
+        ::close(other);
+    }
+}
 
 }  // namespace
 
 // write_atomic's calls to open() land here (the test links it statically).
 extern "C" int open(const char* path, int flags, ...) {
     mode_t mode = 0;
-    if (flags & O_CREAT) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list args;
         va_start(args, flags);
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    const char* slash = std::strrchr(path, '/');
-    if ((flags & O_EXCL) && slash && std::strncmp(slash + 1, ".tmp", 4) == 0 && collisions.fetch_sub(1) > 0) {
-        const int other = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        if (other >= 0) {
-            (void)!::write(other, "theirs", 6);
-            ::close(other);
-        }
+    if ((flags & O_TMPFILE) == O_TMPFILE && unnamed_refused) {
+        errno = EOPNOTSUPP;
+        return -1;
     }
+    if (flags & O_EXCL) collide(path);
     return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
 namespace {
 
-// What write_atomic asked of the disk, in order; and whether a flush fails.
+// What write_atomic asked of the disk, in order; whether a flush fails; and
+// the temporary file's permission bits when its data was flushed.
 std::vector<std::string> disk_calls;
 bool failing_flush = false;
+mode_t flushed_mode = 0;
+// A pipe that a flush writes to and then waits for ever, in a child about to be killed.
+int flush_reached = -1;
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
     disk_calls.push_back("fsync");
+    struct stat status;
+    flushed_mode = ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0;
+    if (flush_reached >= 0) {  // tell the test, then wait to be killed
+        (void)!::write(flush_reached, "f", 1);
+        while (true) ::pause();
+    }
     if (failing_flush) {
         errno = EIO;
         return -1;
     }
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    disk_calls.push_back("linkat");
+    if (link_refused) {
+        errno = ENOENT;
+        return -1;
+    }
+    collide(to);
+    return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
 }
 
 extern "C" int rename(const char* from, const char* to) {
@@ -111,11 +145,40 @@ TEST(SaveFaults, AKilledSaveLeavesTheTargetOldOrComplete) {
         EXPECT_TRUE(is_old || is_new) << "round " << round << ": " << now.size() << " bytes";
         seen_old += is_old;
         seen_new += is_new;
-        // The killed process leaves its temporary file; the next save does not mind it.
+        // Only a kill between naming the temporary file and the move leaves it;
+        // the next save does not mind it.
     }
-    std::printf("[ killed   ] 24 saves: target old %d times, complete new %d times\n", seen_old, seen_new);
+    std::printf("[ killed   ] 24 saves: target old %d times, complete new %d times, %zu files left\n", seen_old,
+                seen_new, dir.names().size() - 1);
     ASSERT_TRUE(write_atomic(target, "final"));
     EXPECT_EQ(slurp(target), "final");
+}
+
+TEST(SaveFaults, ASaveKilledBeforeTheMoveLeavesNothingBehind) {
+    // The child stops once its data is written, in the flush, and is killed there.
+    TempDir dir;
+    const std::string target = dir / "contacts.vcf";
+    spit(target, "old");
+    int reached[2];
+    ASSERT_EQ(::pipe(reached), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(reached[0]);
+        flush_reached = reached[1];
+        (void)write_atomic(target, pattern(1 << 20, 'n'));
+        ::_exit(1);
+    }
+    ::close(reached[1]);
+    char byte = 0;
+    const bool flushing = ::read(reached[0], &byte, 1) == 1;
+    ::close(reached[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(flushing);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"contacts.vcf"});
+    EXPECT_EQ(slurp(target), "old");
 }
 
 TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
@@ -143,7 +206,32 @@ TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"list.csv", "out.vcf"}));
 }
 
-TEST(SaveFaults, TakenTemporaryNamesAreSkippedAndLeftAlone) {
+// Into a file without a name; the named temporary file where the folder
+// refuses one, or where such a file cannot be named: the same rules each way.
+enum class Way { unnamed, named, unnamed_unlinkable };
+
+class SaveFaultsEitherWay : public testing::TestWithParam<Way> {
+protected:
+    void SetUp() override {
+        unnamed_refused = GetParam() == Way::named;
+        link_refused = GetParam() == Way::unnamed_unlinkable;
+    }
+    void TearDown() override { unnamed_refused = link_refused = false; }
+};
+
+const char* name_of(Way way) {
+    constexpr std::array<const char*, 3> names{"Unnamed", "Named", "UnnamedUnlinkable"};
+    return names[static_cast<std::size_t>(way)];
+}
+
+void PrintTo(Way way, std::ostream* out) { *out << name_of(way); }
+
+std::string way_name(const testing::TestParamInfo<Way>& info) { return name_of(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveFaultsEitherWay, testing::Values(Way::unnamed, Way::named, Way::unnamed_unlinkable),
+                         way_name);
+
+TEST_P(SaveFaultsEitherWay, TakenTemporaryNamesAreSkippedAndLeftAlone) {
     TempDir dir;
     const std::string target = dir / "out.csv";
     spit(target, "old");
@@ -161,7 +249,7 @@ TEST(SaveFaults, TakenTemporaryNamesAreSkippedAndLeftAlone) {
     }
 }
 
-TEST(SaveFaults, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
+TEST_P(SaveFaultsEitherWay, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
     TempDir dir;
     const std::string target = dir / "out.csv";
     spit(target, "old");
@@ -174,17 +262,33 @@ TEST(SaveFaults, AFolderWithEveryTemporaryNameTakenFailsWithIo) {
     EXPECT_EQ(slurp(target), "old");
 }
 
-TEST(SaveFaults, TheDataIsOnTheDiskBeforeTheNameMoves) {
+TEST_P(SaveFaultsEitherWay, TheDataIsOnTheDiskBeforeTheNameMoves) {
     TempDir dir;
     const std::string target = dir / "out.vcf";
     spit(target, "old");
     disk_calls.clear();
     ASSERT_TRUE(write_atomic(target, "new"));
-    EXPECT_EQ(disk_calls, (std::vector<std::string>{"fsync", "rename"}));
+    // A file without a name takes its temporary name only after the flush;
+    // one that cannot be named is written again the named way.
+    const std::vector<std::string> calls[] = {
+        {"fsync", "linkat", "rename"}, {"fsync", "rename"}, {"fsync", "linkat", "linkat", "fsync", "rename"}};
+    EXPECT_EQ(disk_calls, calls[static_cast<int>(GetParam())]);
     EXPECT_EQ(slurp(target), "new");
 }
 
-TEST(SaveFaults, AFailedFlushFailsWithIoAndKeepsTheOldTarget) {
+TEST_P(SaveFaultsEitherWay, NoOneCanReadTheDataBeforeItTakesTheTargetsMode) {
+    TempDir dir;
+    const std::string target = dir / "shared.vcf";
+    spit(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    ASSERT_TRUE(write_atomic(target, "new"));
+    EXPECT_EQ(flushed_mode, 0600u);
+    struct stat status;
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+TEST_P(SaveFaultsEitherWay, AFailedFlushFailsWithIoAndKeepsTheOldTarget) {
     TempDir dir;
     const std::string target = dir / "out.vcf";
     spit(target, "old");

@@ -103,6 +103,14 @@ TEST(ZelvoInvoke, RefusedArgumentsNameTheKey) {
          "reject \"command convert_and_save: argument exclude_duplicates: missing, expected true or false\"\n"},
         {"save_template", "save_path=t.xlsx", "",
          "reject \"command save_template: argument save_path: found a raw byte body, expected a JSON object\"\n"},
+        // A number beyond a double's range is still JSON: the argument that holds it is named.
+        {"inspect_file", "{\"path\":\"a.csv\",\"options\":{\"sheet\":1e400}}", "",
+         "reject \"command inspect_file: argument options: member sheet: found a number out of range, expected a "
+         "whole number from 0 to 18446744073709551615\"\n"},
+        {"analyze_file", std::nullopt, "{\"path\":\"a.csv\",\"mapping\":{\"0\":-1e999}}",
+         "reject \"command analyze_file: argument mapping: member \\\"0\\\": found a number out of range, "
+         "expected a column kind (first_name, last_name, full_name, phone, extension, email, organization or note), "
+         "as a string or as the one member of an object with the value null\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_commands.hpp"
+#include "ipc/json_reading.hpp"
 
 namespace {
 
@@ -21,9 +22,9 @@ using zelvo::ipc::Responder;
 
 InvokeBody parse_body(std::string text) {
     // Duplicate member names keep the last occurrence.
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return zelvo::ipc::RawBody{std::move(text)};
-    return json;
+    auto json = zelvo::ipc::parse_json_text(text);
+    if (!json) return zelvo::ipc::RawBody{std::move(text)};
+    return std::move(*json);
 }
 
 // The one answer, from whichever thread gives it.

@@ -1,5 +1,7 @@
 #include "ipc/arguments.hpp"
 
+#include <cmath>
+
 namespace zelvo::ipc {
 
 namespace {
@@ -28,8 +30,11 @@ std::string describe_json(const nlohmann::json& value) {
         // A parsed "-0" lands here too; keep its sign visible.
         if (value.get<std::int64_t>() == 0) return "the number -0";
         return join({"the number ", value.dump()});
-    case Type::number_unsigned:
-    case Type::number_float: return join({"the number ", value.dump()});
+    case Type::number_unsigned: return join({"the number ", value.dump()});
+    case Type::number_float:
+        // Read from a number beyond a double's range.
+        if (!std::isfinite(value.get<double>())) return "a number out of range";
+        return join({"the number ", value.dump()});
     case Type::string: return "a string";
     case Type::array: return counted("an array of ", value.size(), "element");
     case Type::object: return counted("an object of ", value.size(), "member");

@@ -39,7 +39,8 @@ ArgumentRefusal missing_argument(std::string_view key, std::string_view expected
 std::string wrong_value(const nlohmann::json& value, std::string_view expected);
 
 // A short description of a JSON value: "null", "true", "the number -1",
-// "a string", "an array of 3 elements", "an object of 2 members".
+// "a string", "an array of 3 elements", "an object of 2 members", and
+// "a number out of range" for one read beyond a double's range.
 std::string describe_json(const nlohmann::json& value);
 
 // The host's texts for a call that no command takes.

@@ -1,6 +1,7 @@
 #include "ipc/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -54,6 +56,25 @@ std::string quoted(std::string_view path) {
 std::expected<void, CommandError> refuse_nul(std::string_view path) {
     if (path.find('\0') == std::string_view::npos) return {};
     return std::unexpected(io_error("file name contained an unexpected NUL byte"));
+}
+
+// A folder gives the system's "Is a directory"; a pipe, socket or device
+// "Operation not supported".
+std::expected<void, CommandError> refuse_unless_regular(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return {};
+    return std::unexpected(io_error(os_error_text(S_ISDIR(status.st_mode) ? EISDIR : EOPNOTSUPP)));
+}
+
+std::expected<void, CommandError> refuse_irregular(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return std::unexpected(io_error(os_error_text(errno)));
+    return refuse_unless_regular(status);
+}
+
+std::expected<void, CommandError> refuse_irregular(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return std::unexpected(io_error(os_error_text(errno)));
+    return refuse_unless_regular(status);
 }
 
 std::string at_path(std::string text, std::string_view path) { return text + " at path " + quoted(path); }
@@ -128,6 +149,162 @@ std::expected<void, CommandError> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
+// A rename needs only the folder's permission, so the target's own is
+// checked: a file the process may not write, or one without any write bit
+// (which root could write), is kept as it is.
+bool read_only(const struct stat& status, const std::string& target) {
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// /proc tells the umask without changing it; umask() reads it only by
+// setting it, which for a moment would apply to files other threads create.
+mode_t process_umask() {
+    if (const FileHandle status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC)); status.get() >= 0) {
+        std::array<char, 4096> text{};
+        const ssize_t n = ::read(status.get(), text.data(), text.size() - 1);
+        const std::string_view lines(text.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (const std::size_t at = lines.find("\nUmask:\t"); at != std::string_view::npos)
+            return static_cast<mode_t>(std::strtoul(text.data() + at + 8, nullptr, 8) & 0777);
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The new file takes the replaced file's permission bits, and its owner and
+// group where the process may set them; for a new target the usual 0666 under
+// the umask. Set-id bits are dropped, as writing to the file would. Gives the
+// error number of a failure, 0 on success.
+int take_target_attributes(int fd, const std::string& target) {
+    struct stat old;
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return ::fchmod(fd, 0666 & ~process_umask()) == 0 ? 0 : errno;
+    if (read_only(old, target)) return EACCES;
+    // Another owner needs root; another group, membership in it.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+        errno != EPERM && errno != EINVAL)
+        return errno;
+    return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+}
+
+// The temporary names of one save in the target's folder: ".tmp" and 6 random
+// characters, at most 65,536 of them, the generator re-seeded from the
+// system's random source before the fourth.
+class TemporaryNames {
+public:
+    explicit TemporaryNames(const std::string& folder)
+        : prefix_((folder.back() == '/' ? folder : folder + "/") + ".tmp") {
+        draw();
+    }
+    const std::string& current() const { return current_; }
+    // Moves on to another name; false once every attempt is used.
+    bool next() {
+        if (attempt_ == max_attempts) return false;
+        draw();
+        return true;
+    }
+
+private:
+    void draw() {
+        if (++attempt_ == 4) {
+            std::uint64_t seed;
+            if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) random_.state = seed;
+        }
+        current_ = prefix_;
+        for (int k = 0; k < 6; ++k) current_ += alphabet[random_.below(alphabet.size())];
+    }
+
+    std::string prefix_;
+    Generator random_{cheap_seed()};
+    int attempt_ = 0;
+    std::string current_;
+};
+
+// Offers names to `claim`, which takes one exclusively and gives 0 or an
+// error number; a name that exists moves on to the next. Gives 0, the error
+// that stopped it, or EEXIST when every name was taken.
+template <class Claim>
+int claim_name(TemporaryNames& names, Claim claim) {
+    while (true) {
+        const int error = claim(names.current());
+        if (error != EEXIST && error != EADDRINUSE) return error;
+        if (!names.next()) return EEXIST;
+    }
+}
+
+CommandError claim_error(int error, const TemporaryNames& names, const std::string& folder) {
+    if (error == EEXIST) return io_error(at_path("too many temporary files exist", folder));
+    return io_error(at_path(os_error_text(error), names.current()));
+}
+
+// Writes the data and flushes it, then gives the file the target's
+// attributes. Failures of the data name the temporary path.
+std::expected<void, CommandError> fill(int fd, std::string_view bytes, const std::string& temp,
+                                       const std::string& target) {
+    if (auto written = write_all(fd, bytes); !written)
+        return std::unexpected(io_error(at_path(written.error().message, temp)));
+    // The data reaches the disk before the name does: renaming unflushed data
+    // over the old file can leave an empty file after a power cut, and both
+    // versions lost.
+    if (::fsync(fd) != 0) return std::unexpected(io_error(at_path(os_error_text(errno), temp)));
+    if (const int error = take_target_attributes(fd, target); error != 0)
+        return std::unexpected(io_error(os_error_text(error)));
+    return {};
+}
+
+std::expected<void, CommandError> move_over(const std::string& temp, const std::string& target) {
+    if (::rename(temp.c_str(), target.c_str()) == 0) return {};
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return std::unexpected(io_error(os_error_text(error)));
+}
+
+// Gives a file opened with O_TMPFILE a name, never one that exists.
+int link_unnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;
+    // No /proc: the descriptor itself, which needs CAP_DAC_READ_SEARCH.
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// Where the file system allows it, the data goes into a file without a name
+// that takes its temporary name only just before the move, so that a save
+// killed on the way leaves nothing behind. Nothing when the folder cannot
+// have such a file, or it cannot be named: the named way then serves, and
+// reports any failure of the folder as it does.
+std::optional<std::expected<void, CommandError>> save_through_unnamed_file(const std::string& target,
+                                                                           std::string_view bytes,
+                                                                           const std::string& folder) {
+    const FileHandle file(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file.get() < 0) return std::nullopt;
+    TemporaryNames names(folder);  // the messages give the name it is to take
+    if (auto filled = fill(file.get(), bytes, names.current(), target); !filled) return filled;
+    const int error = claim_name(names, [&](const std::string& name) { return link_unnamed(file.get(), name); });
+    if (error == EEXIST) return std::unexpected(claim_error(error, names, folder));
+    if (error != 0) return std::nullopt;
+    return move_over(names.current(), target);
+}
+
+std::expected<void, CommandError> save_through_named_file(const std::string& target, std::string_view bytes,
+                                                          const std::string& folder) {
+    TemporaryNames names(folder);
+    int fd = -1;
+    // Private until it takes its final mode, just before the move.
+    const int error = claim_name(names, [&](const std::string& name) {
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd < 0 ? errno : 0;
+    });
+    if (error != 0) return std::unexpected(claim_error(error, names, folder));
+    const FileHandle file(fd);
+    if (auto filled = fill(fd, bytes, names.current(), target); !filled) {
+        ::unlink(names.current().c_str());
+        return filled;
+    }
+    return move_over(names.current(), target);
+}
+
 }  // namespace
 
 std::string os_error_text(int error) {
@@ -157,8 +334,13 @@ std::string file_name_of(std::string_view path) {
 
 std::expected<InputFile, CommandError> read_input(const std::string& path) {
     if (auto usable = refuse_nul(path); !usable) return std::unexpected(usable.error());
-    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is read: a pipe or a device could block the window
+    // for ever, or never end. The check comes before opening, which some
+    // devices act on, and again on the opened file, which may be another.
+    if (auto regular = refuse_irregular(path); !regular) return std::unexpected(regular.error());
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return std::unexpected(io_error(os_error_text(errno)));
+    if (auto regular = refuse_irregular(file.get()); !regular) return std::unexpected(regular.error());
     InputFile input{file_name_of(path), {}};
     std::array<char, 65536> chunk;
     while (true) {
@@ -177,43 +359,8 @@ std::expected<void, CommandError> write_atomic(const std::string& target, std::s
     if (auto usable = refuse_nul(target); !usable) return std::unexpected(usable.error());
     auto folder = absolute_folder_of(target);
     if (!folder) return std::unexpected(folder.error());
-    const std::string prefix = (folder->back() == '/' ? *folder : *folder + "/") + ".tmp";
-
-    Generator random{cheap_seed()};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 1; attempt <= max_attempts && fd < 0; ++attempt) {
-        if (attempt == 4) {
-            std::uint64_t seed;
-            if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) random.state = seed;
-        }
-        temp = prefix;
-        for (int k = 0; k < 6; ++k) temp += alphabet[random.below(alphabet.size())];
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EADDRINUSE)
-            return std::unexpected(io_error(at_path(os_error_text(errno), temp)));
-    }
-    if (fd < 0) return std::unexpected(io_error(at_path("too many temporary files exist", *folder)));
-    const FileHandle file(fd);
-
-    if (auto written = write_all(fd, bytes); !written) {
-        ::unlink(temp.c_str());
-        return std::unexpected(io_error(at_path(written.error().message, temp)));
-    }
-    // The data reaches the disk before the name does: renaming unflushed data
-    // over the old file can leave an empty file after a power cut, and both
-    // versions lost.
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return std::unexpected(io_error(at_path(os_error_text(error), temp)));
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return std::unexpected(io_error(os_error_text(error)));
-    }
-    return {};
+    if (auto saved = save_through_unnamed_file(target, bytes, *folder)) return *saved;
+    return save_through_named_file(target, bytes, *folder);
 }
 
 }  // namespace zelvo::ipc

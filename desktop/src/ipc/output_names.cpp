@@ -1,7 +1,5 @@
 #include "ipc/output_names.hpp"
 
-#include "ipc/file_io.hpp"
-
 namespace zelvo::ipc {
 
 namespace {
@@ -27,10 +25,13 @@ std::string suggested_name(std::string_view file_name, vcf_core::InputKind kind)
 }
 
 std::optional<std::string> save_path_extension(std::string_view path) {
-    const std::string name = file_name_of(path);
+    // The name the file is written under: here `\` is a character of a file
+    // name, and a path ending in a separator, "." or ".." names a folder.
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    if (name == "..") return std::nullopt;
     const auto dot = extension_dot(name);
     if (!dot) return std::nullopt;
-    std::string extension = name.substr(*dot + 1);
+    std::string extension(name.substr(*dot + 1));
     for (char& c : extension) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

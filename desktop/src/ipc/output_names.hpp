@@ -16,8 +16,9 @@ std::string_view file_stem(std::string_view file_name);
 // The stem with ".vcf" for a table input, ".xlsx" for a vCard input.
 std::string suggested_name(std::string_view file_name, vcf_core::InputKind kind);
 
-// The text after the last '.' of the path's file name, ASCII lower-cased;
-// none without a '.' or with only a leading one, "" for a trailing '.'.
+// The text after the last '.' of the file name the path is saved under (after
+// its last '/'), ASCII lower-cased; none without a '.' or with only a leading
+// one, and none for a name that is empty, "." or "..": "" for a trailing '.'.
 std::optional<std::string> save_path_extension(std::string_view path);
 
 }  // namespace zelvo::ipc

@@ -328,6 +328,55 @@ def scenario_refused(build):
                      True, "alert")
 
 
+def scenario_hostile(build):
+    """Messages that any script of the page may post straight to the channel:
+    deep bodies and wrong argument types are refused, and the window lives on."""
+    with Window(build) as w:
+        d = w.driver
+
+        def post(text_script, *args):
+            """The reply to the message that text_script (JS, arguments[i]) builds."""
+            return d.run_async(
+                f"const text = {text_script};"
+                "window.webkit.messageHandlers.zelvo.postMessage(text).then("
+                "  r => done(typeof r === 'string' ? JSON.parse(r) : r), e => done({thrown: String(e)}));", *args)
+
+        def deep(command, key, depth):
+            return post("JSON.stringify({cmd: arguments[0], args: {}}).slice(0, -2)"
+                        " + '\"' + arguments[1] + '\":' + '['.repeat(arguments[2]) + ']'.repeat(arguments[2]) + '}}'",
+                        command, key, depth)
+
+        def alive(what):
+            expect_equal(d.invoke("host:window.title", {"label": "main"})[0], "ok", f"window answers after {what}")
+            expect_equal(w.program.process.poll(), None, f"program runs after {what}")
+
+        d.run_async(
+            "const h = window.__ZELVO_HOST__; window.dropped = [];"
+            "h.invoke('host:event.listen', {event: 'drag-drop', target: {kind: 'webview', label: 'main'},"
+            "         handler: h.callback(ev => window.dropped.push(ev.payload))}).then(() => done(true));")
+        unreadable = {"err": "the host could not read the message"}
+        for command, key, depth in (("host:dialog.save", "options", 100000), ("host:dialog.open", "options", 100000),
+                                    ("host:event.emit", "payload", 50000), ("inspect_file", "options", 100000)):
+            expect_equal(deep(command, key, depth), unreadable, f"{command} with {key} {depth} deep")
+            alive(f"{command} {depth} deep")
+        # A deep payload that real messages never reach still goes through.
+        w.answer_dialogs([])
+        expect_equal(post("JSON.stringify({cmd: 'host:event.emit', args: {event: 'drag-drop', payload: "
+                          "JSON.parse('['.repeat(400) + ']'.repeat(400))}})"), {"ok": None}, "payload 400 deep")
+        wait_for("the deep payload", lambda: d.run("return window.dropped.length;") == 1)
+        expect_equal(d.run("let v = window.dropped[0], n = 0; while (Array.isArray(v)) { v = v[0]; n++; } return n;"),
+                     400, "depth delivered")
+        expect_equal(deep("host:dialog.save", "options", 3), {"ok": None}, "cancelled save dialog")
+
+        expect_equal(d.invoke("host:test.drag_source", {"x": "a"}),
+                     ["err", "command host:test.drag_source: argument x: found a string, expected an integer"],
+                     "drag source at x \"a\"")
+        expect_equal(d.invoke("host:test.drag_source", {"paths": [], "y": 1e12}),
+                     ["err", "command host:test.drag_source: argument y: found a number, expected an integer of 32 bits"],
+                     "drag source at y 1e12")
+        alive("wrong argument types")
+
+
 def scenario_drop(build):
     with Window(build) as w:
         d = w.driver
