@@ -18,6 +18,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The X server the window tests start.
+sys.path.insert(0, os.path.join(HERE, "..", "desktop", "src", "tests"))
+from window_test import Display  # noqa: E402
 PYTHON = "/usr/bin/python3"  # Debian's, which has openpyxl and xlrd
 MIB = 1024 * 1024
 
@@ -166,29 +169,6 @@ def commands(build, inputs, runs):
 WINDOW_BAR = 1.3
 
 
-class Display:
-    """An Xvfb server on a free display number, as the window tests use."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as f:
-            while not number.endswith(b"\n"):
-                byte = f.read(1)
-                if not byte:
-                    raise OSError("Xvfb did not start")
-                number += byte
-        self.name = ":" + number.decode().strip()
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
-
-
 def first_frame(program, env):
     """Milliseconds from starting the program to its first painted frame,
     which it prints as "first_frame MICROSECONDS" of the monotonic clock."""
@@ -212,7 +192,11 @@ def window(build, runs):
         print("not measured: %s is missing" % (missing[0] if missing else "Xvfb"))
         return
     home = tempfile.mkdtemp(prefix="zelvo-bench-home-")
-    display = Display()
+    try:
+        display = Display()
+    except AssertionError as e:
+        print("not measured: %s" % e)
+        return
     env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "DISPLAY")}
     env.update({"DISPLAY": display.name, "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1", "HOME": home,
                 "XDG_DATA_HOME": os.path.join(home, "data"), "XDG_CACHE_HOME": os.path.join(home, "cache"),
