@@ -58,10 +58,10 @@ test-ui: build
 
 # Measures ours against the programs users would pick instead and prints
 # the figures; a benchmark, never part of `make test`.
-bench:
+bench: ui
 	@bash setup/install.sh setup/bench-packages.txt
 	@cmake -S . -B $(BENCHED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DZELVO_BENCH=ON -DZELVO_SHELL=OFF -DZELVO_TESTS=OFF >/dev/null
+		-DZELVO_BENCH=ON -DZELVO_TESTS=OFF >/dev/null
 	@cmake --build $(BENCHED) -j $(JOBS)
 	@/usr/bin/python3 bench/make_inputs.py $(BENCHED)/bench/inputs
 	@/usr/bin/python3 bench/run.py $(BENCHED) $(BENCHED)/bench/inputs $(BENCH_RUNS)

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""run.py BUILD_DIR INPUT_DIR [RUNS]: every measurement, ours and the peer's
-in the same run on the same input, as medians of RUNS runs, side by side
-with their ratio and the bar each must reach. Library work is timed in CPU
-seconds on both sides, so other load on a shared machine does not count;
-whole commands are timed by the wall clock. A benchmark, not a test: it
-prints and always ends with status 0 once everything ran."""
+"""run.py BUILD_DIR INPUT_DIR [RUNS]: every figure of the speed targets in
+one run, each beside the bar it must reach. Library work is timed in CPU
+seconds on both sides, ours and the peer's on the same input, as medians of
+RUNS runs. Whole commands run through zelvo-invoke, 2 x RUNS + 1 times each:
+their CPU time (user + system), wall time and peak resident memory. The
+window is timed from process start to its first painted frame under Xvfb,
+ours beside the least WebKitGTK program. A benchmark, not a test: it prints
+and always ends with status 0 once everything ran."""
 import json
 import os
-import re
 import resource
+import shutil
 import statistics
 import subprocess
 import sys
@@ -16,6 +18,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The X server the window tests start.
+sys.path.insert(0, os.path.join(HERE, "..", "desktop", "src", "tests"))
+from window_test import Display  # noqa: E402
 PYTHON = "/usr/bin/python3"  # Debian's, which has openpyxl and xlrd
 MIB = 1024 * 1024
 
@@ -63,7 +68,13 @@ def check_same(what, mine, theirs, keys):
                      (what, mine[key], key, theirs[key]))
 
 
+def met_text(met):
+    return "yes" if met else "NO"
+
+
 class Table:
+    """Ours against a peer; ratio = how many times faster ours is."""
+
     def __init__(self):
         self.lines = []
 
@@ -77,56 +88,136 @@ class Table:
         self.lines.append((name, mine, theirs, peer_name, unit, ratio, bar, met))
 
     def print(self):
-        print("%-26s %14s %14s  %-24s %8s %8s  %s" % ("measurement", "ours", "peer", "peer is", "ratio", "bar", "met"))
+        print("%-26s %14s %14s  %-30s %8s %8s  %s" % ("measurement", "ours", "peer", "peer is", "ratio", "bar", "met"))
         for name, mine, theirs, peer_name, unit, ratio, bar, met in self.lines:
             peer_text = "-" if theirs is None else "%.4g" % theirs
             ratio_text = "-" if ratio is None else "%.2fx" % ratio
-            bar_text = ("%gx" % bar) if theirs is not None else ("%g" % bar)
-            print("%-26s %14s %14s  %-24s %8s %8s  %s" % (name, "%.4g" % mine, peer_text, peer_name + " (" + unit + ")",
-                                                          ratio_text, bar_text, "yes" if met else "NO"))
+            bar_text = (">=%gx" % bar) if theirs is not None else (">=%g" % bar)
+            print("%-26s %14s %14s  %-30s %8s %8s  %s" % (name, "%.4g" % mine, peer_text, peer_name + " (" + unit + ")",
+                                                          ratio_text, bar_text, met_text(met)))
 
 
-def time_v(cmd):
-    """Wall seconds, peak resident bytes and the first output line of one run."""
-    proc = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True)
-    wall_text = re.search(r"Elapsed \(wall clock\) time.*: (.+)", proc.stderr).group(1)
-    seconds = 0.0
-    for part in wall_text.strip().split(":"):
-        seconds = seconds * 60 + float(part)
-    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", proc.stderr).group(1)) * 1024
-    return seconds, rss, proc.stdout.strip()
+def measured_run(cmd):
+    """Wall seconds, CPU seconds (user + system), peak resident bytes and
+    the first output line of one run."""
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    out = proc.stdout.read()
+    proc.stdout.close()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.monotonic() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, out.strip()
 
 
 SHEET_MAPPING = {"0": "first_name", "1": "last_name", "2": "phone", "3": "phone", "4": "phone",
                  "5": "email", "6": "email", "7": "email", "8": "organization", "9": "note"}
 
+# Every maximum input, by name, and what it is converted to.
+COMMAND_INPUTS = [("contacts.csv", "CSV", ["vcf"]), ("contacts.xlsx", "XLSX", ["vcf"]),
+                  ("contacts.xls", "XLS", ["vcf"]), ("contacts-30.vcf", "vCard 3.0", ["xlsx", "csv"]),
+                  ("contacts-21.vcf", "vCard 2.1", ["xlsx", "csv"])]
+COMMAND_RATIO_BAR = 2.0
+MEMORY_BASE, MEMORY_PER_INPUT = 24 * MIB, 4
+
 
 def commands(build, inputs, runs):
     invoke = os.path.join(build, "zelvo-invoke")
     out_dir = tempfile.mkdtemp(prefix="zelvo-bench-")
-    print("\nwhole commands through zelvo-invoke (median wall of %d runs, peak resident memory;"
-          " bar: 64 MiB + 8 x input)" % runs)
-    print("%-16s %-18s %10s %12s %12s  %s" % ("command", "input", "wall s", "peak MiB", "bar MiB", "met"))
-    for name in ["contacts.csv", "contacts.xlsx", "contacts.xls", "contacts-30.vcf", "contacts-21.vcf"]:
+    print("\nwhole commands through zelvo-invoke: medians of %d runs; CPU = user + system;"
+          " memory bar: 24 MiB + 4 x input" % runs)
+    print("%-16s %-20s %9s %9s %10s %9s  %s" % ("command", "input", "CPU ms", "wall ms", "peak MiB", "bar MiB", "met"))
+    cpu = {}
+    for name, label, outputs in COMMAND_INPUTS:
         path = os.path.join(inputs, name)
         sheet = not name.endswith(".vcf")
-        save = os.path.join(out_dir, name + (".vcf" if sheet else ".xlsx"))
-        calls = [("inspect_file", {"path": path})]
+        calls = [("inspect_file", label, {"path": path})]
         if sheet:
-            calls.append(("analyze_file", {"path": path, "mapping": SHEET_MAPPING}))
-        calls.append(("convert_and_save", {"path": path, "save_path": save, "mapping": SHEET_MAPPING if sheet else None,
-                                           "exclude_duplicates": False}))
-        bar = 64 * MIB + 8 * os.path.getsize(path)
-        for command, argument in calls:
-            results = [time_v([invoke, command, json.dumps(argument)]) for _ in range(runs)]
-            answer = results[-1][2]
+            calls.append(("analyze_file", label, {"path": path, "mapping": SHEET_MAPPING}))
+        for ext in outputs:
+            calls.append(("convert_and_save", label + " -> " + ext, {
+                "path": path, "save_path": os.path.join(out_dir, name + "." + ext),
+                "mapping": SHEET_MAPPING if sheet else None, "exclude_duplicates": False}))
+        bar = MEMORY_BASE + MEMORY_PER_INPUT * os.path.getsize(path)
+        for command, what, argument in calls:
+            results = [measured_run([invoke, command, json.dumps(argument)]) for _ in range(runs)]
+            answer = results[-1][3]
             if not answer.startswith("resolve"):
-                print("%-16s %-18s %s" % (command, name, "not served: " + answer[:70]))
+                print("%-16s %-20s %s" % (command, what, "not served: " + answer[:70]))
                 continue
-            seconds = statistics.median(r[0] for r in results)
-            rss = max(r[1] for r in results)
-            print("%-16s %-18s %10.3f %12.1f %12.1f  %s" % (command, name, seconds, rss / MIB, bar / MIB,
-                                                            "yes" if rss <= bar else "NO"))
+            cpu[(command, what)] = statistics.median(r[1] for r in results)
+            rss = max(r[2] for r in results)
+            print("%-16s %-20s %9.1f %9.1f %10.1f %9.1f  %s" % (
+                command, what, cpu[(command, what)] * 1e3, statistics.median(r[0] for r in results) * 1e3,
+                rss / MIB, bar / MIB, met_text(rss <= bar)))
+
+    print("\neach command against one read of its input: CPU time of the whole command ÷ inspect_file's")
+    print("%-50s %8s %8s  %s" % ("measurement", "ratio", "bar", "met"))
+    for name, label, outputs in COMMAND_INPUTS:
+        pairs = [("analyze_file", label)] if not name.endswith(".vcf") else []
+        pairs += [("convert_and_save", label + " -> " + ext) for ext in outputs]
+        inspect = cpu.get(("inspect_file", label))
+        for command, what in pairs:
+            if inspect is None or (command, what) not in cpu:
+                print("%-50s %8s" % (command + " ÷ inspect_file " + what, "-"))
+                continue
+            ratio = cpu[(command, what)] / inspect
+            print("%-50s %7.2fx %8s  %s" % (command + " ÷ inspect_file " + what, ratio,
+                                            "<=%gx" % COMMAND_RATIO_BAR, met_text(ratio <= COMMAND_RATIO_BAR)))
+
+
+WINDOW_BAR = 1.3
+
+
+def first_frame(program, env):
+    """Milliseconds from starting the program to its first painted frame,
+    which it prints as "first_frame MICROSECONDS" of the monotonic clock."""
+    start = time.monotonic_ns() // 1000
+    proc = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=60)
+    for line in proc.stdout.splitlines():
+        if line.startswith("first_frame "):
+            return (int(line.split()[1]) - start) / 1e3
+    raise OSError("%s painted no frame: %s" % (os.path.basename(program), proc.stderr.strip()[-200:]))
+
+
+def window(build, runs):
+    """Ours (the bench build of the program, which reports its first painted
+    frame of the start screen and ends) beside the least WebKitGTK program,
+    turn about, each after one run that is not counted."""
+    print("\nthe window under Xvfb: process start to the first painted frame, medians of %d runs" % runs)
+    programs = [os.path.join(build, "bench", p) for p in ("zelvo-first-frame", "webkit-baseline")]
+    missing = [p for p in programs if not os.path.exists(p)]
+    if missing or shutil.which("Xvfb") is None:
+        print("not measured: %s is missing" % (missing[0] if missing else "Xvfb"))
+        return
+    home = tempfile.mkdtemp(prefix="zelvo-bench-home-")
+    try:
+        display = Display()
+    except AssertionError as e:
+        print("not measured: %s" % e)
+        return
+    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "DISPLAY")}
+    env.update({"DISPLAY": display.name, "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1", "HOME": home,
+                "XDG_DATA_HOME": os.path.join(home, "data"), "XDG_CACHE_HOME": os.path.join(home, "cache"),
+                "XDG_CONFIG_HOME": os.path.join(home, "config")})
+    times = {p: [] for p in programs}
+    try:
+        for run in range(runs + 1):
+            for p in programs:
+                ms = first_frame(p, env)
+                if run > 0:
+                    times[p].append(ms)
+    except (OSError, subprocess.TimeoutExpired) as e:
+        print("not measured: %s" % e)
+        return
+    finally:
+        display.stop()
+        shutil.rmtree(home, ignore_errors=True)
+    ours, baseline = (statistics.median(times[p]) for p in programs)
+    print("%-26s %10s %12s %8s %8s  %s" % ("measurement", "ours ms", "baseline ms", "ratio", "bar", "met"))
+    print("%-26s %10.0f %12.0f %7.2fx %8s  %s" % ("first frame, start screen", ours, baseline, ours / baseline,
+                                                 "<=%gx" % WINDOW_BAR, met_text(ours / baseline <= WINDOW_BAR)))
 
 
 def machine():
@@ -174,25 +265,26 @@ def main():
         cards = mine[name]["cards"]
         theirs, _ = peer([os.path.join(bench, "evcard-parse"), files[name]], runs)
         table.add("parse_vcf vCard " + version, cards / our["parse_vcf/" + version], cards / theirs,
-                  "EVCard", "cards/s", 3)
+                  "EVCard", "cards/s", 5)
     cards = mine["write_vcf"]["cards"]
     theirs, _ = peer([os.path.join(bench, "kcontacts-write"), files["contacts-30.vcf"]], runs)
-    table.add("write_vcf", cards / our["write_vcf"], cards / theirs, "KContacts", "cards/s", 10)
+    table.add("write_vcf", cards / our["write_vcf"], cards / theirs, "KContacts", "cards/s", 30)
     theirs, _ = peer(openpyxl_peer + ["openpyxl-read", files["contacts.xlsx"]], runs)
-    table.add("read_table XLSX", our["read_table/xlsx"], theirs, "openpyxl read-only", "s", 20, False)
+    table.add("read_table XLSX", our["read_table/xlsx"], theirs, "openpyxl read-only", "s", 35, False)
     theirs = child_cpu(["ssconvert", files["contacts.xlsx"], os.path.join(inputs, "ssconvert-out.csv")], runs)
-    table.add("read_table XLSX", our["read_table/xlsx"], theirs, "ssconvert to CSV", "s", 1, False)
+    table.add("read_table XLSX", our["read_table/xlsx"], theirs, "ssconvert to CSV", "s", 10, False)
     theirs, _ = peer(openpyxl_peer + ["xlrd-read", files["contacts.xls"]], runs)
-    table.add("read_table XLS", our["read_table/xls"], theirs, "xlrd", "s", 1, False)
+    table.add("read_table XLS", our["read_table/xls"], theirs, "xlrd", "s", 10, False)
     cards = mine["contacts-30.vcf"]["cards"]
     theirs, _ = peer(openpyxl_peer + ["openpyxl-write", rows_path], runs)
     table.add("contacts_to_xlsx", cards / our["contacts_to_xlsx"], cards / theirs, "openpyxl write-only",
-              "cards/s", 10)
-    table.add("read_csv MB/s", os.path.getsize(files["contacts.csv"]) / 1e6 / our["read_csv"], None, "-", "MB/s", 200)
+              "cards/s", 30)
+    table.add("read_csv MB/s", os.path.getsize(files["contacts.csv"]) / 1e6 / our["read_csv"], None, "-", "MB/s", 800)
     print("\nmedians of %d runs, CPU time; ratio = how many times faster ours is" % runs)
     table.print()
 
-    commands(build, inputs, 3)
+    commands(build, inputs, 2 * runs + 1)
+    window(build, 2 * runs + 1)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
 // Serving the compiled-in page under zelvo://localhost/.
+#include <memory>
 #include <string>
 
 #include "host/runtime.hpp"
@@ -8,14 +9,17 @@ namespace zelvo::host {
 
 namespace {
 
-void on_request(WebKitURISchemeRequest* request, gpointer data) {
-    const auto& runtime = *static_cast<const Runtime*>(data);
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    SchemeAnswer answer = answer_request(runtime.context, path ? path : "");
+using SharedBytes = std::shared_ptr<const std::string>;
 
-    auto* body = new std::string(std::move(answer.body));
+void on_request(WebKitURISchemeRequest* request, gpointer data) {
+    auto& runtime = *static_cast<Runtime*>(data);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    const SchemeAnswer answer = answer_request(runtime.scheme, path ? path : "");
+
+    // The stream holds its own share of the bytes while WebKit reads them.
+    auto* body = new SharedBytes(answer.body);
     GBytes* bytes = g_bytes_new_with_free_func(
-        body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+        (*body)->data(), (*body)->size(), [](gpointer p) { delete static_cast<SharedBytes*>(p); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
@@ -28,7 +32,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", type.c_str());
     if (!answer.policy.empty())
-        soup_message_headers_append(headers, "Content-Security-Policy", answer.policy.c_str());
+        soup_message_headers_append(headers, "Content-Security-Policy", std::string(answer.policy).c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -37,6 +41,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_app_scheme(Runtime& runtime) {
+    runtime.scheme = scheme_state(runtime.context);
     const std::string scheme(app_scheme);
     webkit_web_context_register_uri_scheme(runtime.web_context, scheme.c_str(), on_request,
                                            &runtime, nullptr);

@@ -9,6 +9,7 @@
 
 #include "host/builder.hpp"
 #include "host/events.hpp"
+#include "host/scheme.hpp"
 
 namespace zelvo::host {
 
@@ -24,6 +25,7 @@ struct DragState {
 
 struct Runtime {
     AppContext context;
+    SchemeState scheme;
     std::vector<Service> services;
     InvokeHandler invoke_handler;
     GtkApplication* application = nullptr;

@@ -6,6 +6,10 @@
 #include "host/permissions.hpp"
 #include "host/runtime.hpp"
 
+#ifdef ZELVO_FIRST_FRAME
+#include "first_frame.h"
+#endif
+
 namespace zelvo::host {
 
 namespace {
@@ -94,6 +98,9 @@ void create_main_window(Runtime& runtime) {
     if (config->file_drop) watch_file_drops(runtime);
 
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+#ifdef ZELVO_FIRST_FRAME
+    watch_first_frame(runtime.content, window, ".start");
+#endif
     const std::string page = std::string(app_origin) + "/" + config->page;
     webkit_web_view_load_uri(runtime.web_view, page.c_str());
     if (config->visible) gtk_widget_show_all(window);

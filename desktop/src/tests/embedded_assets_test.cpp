@@ -37,7 +37,8 @@ TEST(EmbeddedPage, HoldsTheStartPageAndAHashForEveryScript) {
 TEST(EmbeddedPage, ServesTheStartPageUnderThePolicyWithTheScriptHashes) {
     auto context = build_app_context(embedded_assets());
     ASSERT_TRUE(context);
-    const host::SchemeAnswer answer = host::answer_request(*context, "/index.html");
+    host::SchemeState scheme = host::scheme_state(*context);
+    const host::SchemeAnswer answer = host::answer_request(scheme, "/index.html");
     EXPECT_EQ(answer.content_type, "text/html");
     std::string sources = "script-src 'self'";
     for (std::string_view h : context->assets.script_hashes) (sources += ' ') += h;
