@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""compare_outputs.py record|compare INVOKE INPUT_DIR STORE_DIR
+
+Proves that speed work changed no output byte. `record` runs every command
+through zelvo-invoke (INVOKE) on the bench inputs with several mappings and
+options and stores each answer line and each saved file under STORE_DIR;
+`compare` runs the same calls with another build and reports every answer or
+file that differs from the stored one (exit status 1 when any does).
+
+Save paths are made inside STORE_DIR/out and written as "<out>" in the
+stored answers, so two stores compare whatever folder they were made in."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+SHEETS = ["contacts.csv", "contacts.xlsx", "contacts.xls", "no-header.csv"]
+VCARDS = ["contacts-30.vcf", "contacts-21.vcf"]
+
+# The bench's own mapping, and one that exercises the rules a guess never
+# makes: several columns of one kind, phones paired with extension columns,
+# an extension column with no phone left, a column beyond every row.
+BENCH_MAPPING = {"0": "first_name", "1": "last_name", "2": "phone", "3": "phone", "4": "phone",
+                 "5": "email", "6": "email", "7": "email", "8": "organization", "9": "note"}
+VARIED_MAPPING = {"0": "full_name", "1": "full_name", "2": "extension", "3": "phone", "4": "extension",
+                  "5": "phone", "6": "email", "7": "extension", "8": "note", "9": "email", "40": "phone"}
+NAMES_ONLY = {"0": "first_name", "8": "organization"}
+EMAILS_ONLY = {"5": "email", "6": "email"}
+
+
+def invoke(binary, command, argument):
+    proc = subprocess.run([binary, command, json.dumps(argument, ensure_ascii=False)], capture_output=True)
+    return proc.stdout
+
+
+def derive_inputs(inputs, store):
+    """The bench's inputs, and a CSV without header row small enough to be
+    read also with its first line taken as data (the maximum inputs are
+    then one row over their limit)."""
+    derived = os.path.join(store, "inputs")
+    os.makedirs(derived, exist_ok=True)
+    for name in SHEETS + VCARDS:
+        target = os.path.join(derived, name)
+        if os.path.lexists(target):
+            os.remove(target)
+        if name != "no-header.csv":
+            os.symlink(os.path.join(inputs, name), target)
+    lines = open(os.path.join(inputs, "contacts.csv"), "rb").read().split(b"\n")
+    with open(os.path.join(derived, "no-header.csv"), "wb") as f:
+        f.write(b"\n".join(lines[1:4001] + lines[1:200]))
+    return derived
+
+
+def calls(binary, inputs, out):
+    """(label, command, argument, saved file or None) for every call."""
+    result = []
+    for name in SHEETS + VCARDS:
+        path = os.path.join(inputs, name)
+        result.append((name + ".inspect", "inspect_file", {"path": path}, None))
+        result.append((name + ".inspect-noheader", "inspect_file",
+                       {"path": path, "options": {"has_header": False}}, None))
+    for name in SHEETS:
+        path = os.path.join(inputs, name)
+        answer = invoke(binary, "inspect_file", {"path": path}).decode()
+        guessed = json.loads(answer.split(" ", 1)[1])["spreadsheet"]["guessed_mapping"]
+        mappings = {"guessed": guessed, "bench": BENCH_MAPPING, "varied": VARIED_MAPPING,
+                    "names": NAMES_ONLY, "emails": EMAILS_ONLY, "empty": {}}
+        for label, mapping in mappings.items():
+            for header in [None, False]:
+                options = None if header is None else {"has_header": header}
+                suffix = label + ("" if header is None else "-noheader")
+                result.append(("%s.analyze-%s" % (name, suffix), "analyze_file",
+                               {"path": path, "mapping": mapping, "options": options}, None))
+                for exclude in [False, True]:
+                    save = os.path.join(out, "%s.%s-%s.vcf" % (name, suffix, "nodup" if exclude else "all"))
+                    result.append((os.path.basename(save), "convert_and_save",
+                                   {"path": path, "save_path": save, "mapping": mapping,
+                                    "exclude_duplicates": exclude, "options": options}, save))
+        save = os.path.join(out, name + ".absent-mapping.vcf")
+        result.append((os.path.basename(save), "convert_and_save",
+                       {"path": path, "save_path": save, "exclude_duplicates": True}, save))
+    for name in VCARDS:
+        path = os.path.join(inputs, name)
+        result.append((name + ".analyze", "analyze_file", {"path": path, "mapping": BENCH_MAPPING}, None))
+        for extension in ["xlsx", "csv"]:
+            save = os.path.join(out, "%s.%s" % (name, extension))
+            result.append((os.path.basename(save), "convert_and_save",
+                           {"path": path, "save_path": save, "mapping": None, "exclude_duplicates": False}, save))
+    return result
+
+
+def run_all(binary, inputs, store):
+    """Every answer and saved file, by label, with save paths made neutral."""
+    out = os.path.join(store, "out")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    found = {}
+    for label, command, argument, save in calls(binary, inputs, out):
+        answer = invoke(binary, command, argument).replace(out.encode(), b"<out>")
+        found[label + ".answer"] = answer
+        if save is not None:
+            found[label] = open(save, "rb").read() if os.path.exists(save) else b"(not saved)"
+    shutil.rmtree(out)
+    return found
+
+
+def main():
+    if len(sys.argv) != 5 or sys.argv[1] not in ("record", "compare"):
+        sys.exit(__doc__)
+    mode, binary, inputs, store = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3], sys.argv[4]
+    os.makedirs(store, exist_ok=True)
+    found = run_all(binary, derive_inputs(os.path.abspath(inputs), store), store)
+    if mode == "record":
+        for label, data in found.items():
+            with open(os.path.join(store, label), "wb") as f:
+                f.write(data)
+        print("recorded %d outputs in %s" % (len(found), store))
+        return
+    differ = []
+    for label, data in found.items():
+        stored = os.path.join(store, label)
+        if not os.path.exists(stored) or open(stored, "rb").read() != data:
+            differ.append(label)
+    for label in differ:
+        print("differs: " + label)
+    print("%d of %d outputs the same" % (len(found) - len(differ), len(found)))
+    sys.exit(1 if differ else 0)
+
+
+if __name__ == "__main__":
+    main()
