@@ -24,12 +24,19 @@ std::string strip_control_chars(std::string_view text) {
     return out;
 }
 
-std::string clean_text(std::string_view text, std::size_t limit) {
+std::string_view clean_text_view(std::string_view text, std::size_t limit, std::string& scratch) {
     bool has_nul_or_cr = false;  // one pass; find_first_of would call memchr per byte
     for (const char c : text) has_nul_or_cr = has_nul_or_cr || c == '\0' || c == '\r';
-    if (!has_nul_or_cr) return std::string(utf8::prefix(trim(text), limit));
-    const std::string kept = remove_nul_and_cr(text);
-    return std::string(utf8::prefix(trim(kept), limit));
+    if (has_nul_or_cr) {
+        scratch = remove_nul_and_cr(text);
+        text = scratch;
+    }
+    return utf8::prefix(trim(text), limit);
+}
+
+std::string clean_text(std::string_view text, std::size_t limit) {
+    std::string scratch;
+    return std::string(clean_text_view(text, limit, scratch));
 }
 
 std::string keep_phone_chars(std::string_view text) {
@@ -111,35 +118,62 @@ void finalize_names(Contact& contact) {
     contact.first_name = contact.full_name;
 }
 
-std::optional<std::string> name_key(std::string_view text) {
-    std::string joined;
-    joined.reserve(text.size());
+bool append_name_key(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
     bool pending_blank = false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
+        const std::size_t begin = i;
         if (is_white_space(utf8::next(text, i))) {
-            pending_blank = !joined.empty();
+            pending_blank = out.size() > start;
             continue;
         }
-        if (pending_blank) joined.push_back(' ');
+        if (pending_blank) out.push_back(' ');
         pending_blank = false;
-        joined.append(text.substr(start, i - start));
+        out.append(text.substr(begin, i - begin));
     }
-    if (joined.empty()) return std::nullopt;
-    return to_lower(joined);
+    if (out.size() == start) return false;
+    lower_from(out, start);
+    return true;
+}
+
+std::optional<std::string> name_key(std::string_view text) {
+    std::string key;
+    key.reserve(text.size());
+    if (!append_name_key(key, text)) return std::nullopt;
+    return key;
+}
+
+namespace {
+
+std::size_t digit_count(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text) n += c >= '0' && c <= '9';
+    return n;
+}
+
+}  // namespace
+
+bool append_phone_key(std::string& out, std::string_view text) {
+    if (!has_phone_key(text)) return false;
+    const std::size_t start = out.size();
+    for (const char c : text)
+        if (c >= '0' && c <= '9') out.push_back(c);
+    if (out.size() - start == 11 && out[start] == '8') out[start] = '7';
+    return true;
 }
 
 std::optional<std::string> phone_key(std::string_view text) {
-    std::string digits = digits_only(text);
-    if (digits.size() == 11 && digits[0] == '8') digits[0] = '7';
-    if (digits.size() < limits::min_phone_digits) return std::nullopt;
-    return digits;
+    std::string key;
+    if (!append_phone_key(key, text)) return std::nullopt;
+    return key;
 }
 
+bool has_phone_key(std::string_view text) { return digit_count(text) >= limits::min_phone_digits; }
+
 bool has_valid_phone(const Contact& contact) {
-    if (!contact.phone.empty() && phone_key(contact.phone)) return true;
+    if (!contact.phone.empty() && has_phone_key(contact.phone)) return true;
     for (const Phone& p : contact.phones)
-        if (!p.number.empty() && phone_key(p.number)) return true;
+        if (!p.number.empty() && has_phone_key(p.number)) return true;
     return false;
 }
 

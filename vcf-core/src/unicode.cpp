@@ -54,13 +54,20 @@ std::string map_case(std::string_view text, CaseMapFn fn) {
 }  // namespace
 
 std::string to_lower(std::string_view text) {
-    if (is_ascii(text)) {
-        std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        return out;
+    std::string out(text);
+    lower_from(out, 0);
+    return out;
+}
+
+void lower_from(std::string& text, std::size_t start) {
+    const std::string_view tail = std::string_view(text).substr(start);
+    if (is_ascii(tail)) {
+        for (std::size_t i = start; i < text.size(); ++i)
+            if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);
+        return;
     }
-    return map_case(text, &ucasemap_utf8ToLower);
+    const std::string lowered = map_case(tail, &ucasemap_utf8ToLower);
+    text.replace(start, std::string::npos, lowered);
 }
 
 std::string to_upper(std::string_view text) {

@@ -1,6 +1,7 @@
 #include <string_view>
-#include <unordered_set>
 
+#include "analysis/first_seen.hpp"
+#include "analysis/repeats.hpp"
 #include "vcf_core/analysis.hpp"
 #include "vcf_core/text.hpp"
 
@@ -8,30 +9,42 @@ namespace vcf_core {
 
 namespace {
 
-struct RowHash {
-    std::size_t operator()(const Row* row) const noexcept {
-        std::size_t h = row->size();
-        for (const std::string& cell : *row)
-            h ^= std::hash<std::string_view>{}(cell) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-        return h;
-    }
-};
-
-// Cell for cell, byte for byte; rows of different lengths differ.
-struct RowEqual {
-    bool operator()(const Row* a, const Row* b) const noexcept { return *a == *b; }
-};
+std::uint64_t row_hash(const Row& row) {
+    std::uint64_t h = row.size();
+    for (const std::string_view cell : row)
+        h ^= std::hash<std::string_view>{}(cell) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    return h;
+}
 
 }  // namespace
 
+std::vector<std::size_t> repeated_rows(std::span<const Row> rows) {
+    std::vector<std::size_t> repeated;
+    FirstSeen seen(rows.size());
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        // Cell for cell, byte for byte; rows of different lengths differ.
+        auto same = [&](std::uint32_t earlier) { return rows[earlier] == rows[i]; };
+        const auto index = static_cast<std::uint32_t>(i);
+        if (seen.find_or_add(row_hash(rows[i]), index, same) != index) repeated.push_back(i);
+    }
+    return repeated;
+}
+
+std::uint64_t exact_repeat_count(std::span<const Row> rows, const MappedRows& mapped) {
+    std::uint64_t count = 0;
+    // Both lists ascend, so one cursor finds whether a row yielded a contact.
+    auto contact = mapped.contacts.begin();
+    for (const std::size_t i : repeated_rows(rows)) {
+        while (contact != mapped.contacts.end() && contact->row_number < i + 1) ++contact;
+        if (contact != mapped.contacts.end() && contact->row_number == i + 1) ++count;
+    }
+    return count;
+}
+
 std::set<std::uint64_t> exact_repeat_rows(std::span<const Row> rows, const ColumnMapping& mapping) {
     std::set<std::uint64_t> repeats;
-    std::unordered_set<const Row*, RowHash, RowEqual> seen;
-    seen.reserve(rows.size());
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        if (seen.insert(&rows[i]).second) continue;
+    for (const std::size_t i : repeated_rows(rows))
         if (has_content(row_to_contact(rows[i], mapping))) repeats.insert(i);
-    }
     return repeats;
 }
 

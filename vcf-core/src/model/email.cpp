@@ -35,7 +35,7 @@ bool starts_with_mailto(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> validate_email(std::string_view text) {
+std::optional<std::string_view> valid_email_view(std::string_view text) {
     const std::string_view address = trim(text);
     const std::size_t at = address.find('@');
     if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) return std::nullopt;
@@ -43,7 +43,12 @@ std::optional<std::string> validate_email(std::string_view text) {
     const std::string_view domain = address.substr(at + 1);
     if (local.empty() || domain.empty() || has_white_space(local) || has_white_space(domain)) return std::nullopt;
     if (!has_dotted_labels(domain)) return std::nullopt;
-    return std::string(address);
+    return address;
+}
+
+std::optional<std::string> validate_email(std::string_view text) {
+    if (const auto address = valid_email_view(text)) return std::string(*address);
+    return std::nullopt;
 }
 
 void add_email(Contact& contact, std::string_view text) {
@@ -57,11 +62,11 @@ void add_email(Contact& contact, std::string_view text) {
         contact.emails.push_back(std::move(*address));
 }
 
-bool has_valid_primary_email(std::string_view email) { return !email.empty() && validate_email(email).has_value(); }
+bool has_valid_primary_email(std::string_view email) { return !email.empty() && valid_email_view(email).has_value(); }
 
 bool has_valid_extra_email(const std::vector<std::string>& emails) {
     for (const std::string& e : emails)
-        if (!e.empty() && validate_email(e)) return true;
+        if (!e.empty() && valid_email_view(e)) return true;
     return false;
 }
 

@@ -1,0 +1,62 @@
+// A hash set of item numbers whose items live elsewhere (table rows, key
+// texts in one buffer, row lists): finding the earlier equal item builds no
+// key and allocates nothing per item. Open addressing with linear probing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vcf_core {
+
+class FirstSeen {
+public:
+    explicit FirstSeen(std::size_t expected_items) {
+        std::size_t size = 16;
+        while (size < 2 * expected_items) size *= 2;
+        slots_.resize(size);
+    }
+
+    // The number of the earliest filed item equal to `item`, or `item`
+    // itself, now filed. `same(earlier)` tells whether the filed item
+    // `earlier` equals `item`; it is asked only when the hashes agree.
+    template <typename Same>
+    std::uint32_t find_or_add(std::uint64_t full_hash, std::uint32_t item, Same same) {
+        if (2 * (filed_ + 1) > slots_.size()) grow();
+        const auto hash = static_cast<std::uint32_t>(full_hash ^ (full_hash >> 32));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.item == empty) {
+                slot = Slot{hash, item};
+                ++filed_;
+                return item;
+            }
+            if (slot.hash == hash && same(slot.item)) return slot.item;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t empty = UINT32_MAX;
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t item = empty;
+    };
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.item == empty) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].item != empty) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t filed_ = 0;
+};
+
+}  // namespace vcf_core
