@@ -9,13 +9,16 @@ file that differs from the stored one (exit status 1 when any does).
 
 Save paths are made inside STORE_DIR/out and written as "<out>" in the
 stored answers, so two stores compare whatever folder they were made in."""
+import csv
+import io
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
 
-SHEETS = ["contacts.csv", "contacts.xlsx", "contacts.xls", "no-header.csv"]
+SHEETS = ["contacts.csv", "contacts.xlsx", "contacts.xls", "no-header.csv", "groups.csv"]
 VCARDS = ["contacts-30.vcf", "contacts-21.vcf"]
 
 # The bench's own mapping, and one that exercises the rules a guess never
@@ -35,21 +38,45 @@ def invoke(binary, command, argument):
 
 
 def derive_inputs(inputs, store):
-    """The bench's inputs, and a CSV without header row small enough to be
-    read also with its first line taken as data (the maximum inputs are
-    then one row over their limit)."""
+    """The bench's inputs; a CSV without header row small enough to be read
+    also with its first line taken as data (the maximum inputs are then one
+    row over their limit); and a CSV whose few names, numbers and addresses
+    make many duplicate groups of every reason."""
     derived = os.path.join(store, "inputs")
     os.makedirs(derived, exist_ok=True)
     for name in SHEETS + VCARDS:
         target = os.path.join(derived, name)
         if os.path.lexists(target):
             os.remove(target)
-        if name != "no-header.csv":
+        if name not in ("no-header.csv", "groups.csv"):
             os.symlink(os.path.join(inputs, name), target)
     lines = open(os.path.join(inputs, "contacts.csv"), "rb").read().split(b"\n")
     with open(os.path.join(derived, "no-header.csv"), "wb") as f:
         f.write(b"\n".join(lines[1:4001] + lines[1:200]))
+    with open(os.path.join(derived, "groups.csv"), "wb") as f:
+        f.write(groups_csv().encode())
     return derived
+
+
+def groups_csv():
+    pick = random.Random(18).choice
+    first = ["Anna", "anna", "Boris", "\u03a3\u03bf\u03c6\u03af\u03b1", "\u03a3\u039f\u03a6\u0399\u0391\u03a3", "a|b", "a",
+             "\u0130lker", "", " ", "\u0410\u043d\u043d\u0430"]
+    last = ["Schmidt", "schmidt ", "", "|c", "b", "\u041f\u0435\u0442\u0440\u043e\u0432\u0430"]
+    phones = ["8 912 345-67-89", "+7 (912) 345 67 89", "555 0100", "555 0100 x12", "12345", "", "", "7,91235E+10",
+              "+49 30 1234567 \u0434\u043e\u0431. 5", "79123456789", "555-0100"]
+    emails = ["a@x.example", "A@X.example", "c@x.example", "b|c@x.example", "c|d@x.example",
+              "Ann@\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444", "ann@\u041f\u0420\u0418\u041c\u0415\u0420.\u0420\u0424",
+              "bad@", "mailto:a@x.example", "", ""]
+    rows = [["First Name", "Last Name", "Phone", "Mobile", "Other Phone", "E-mail", "E-mail 2", "E-mail 3",
+             "Company", "Notes"]]
+    for _ in range(3000):
+        rows.append([pick(first), pick(last), pick(phones), pick(phones), pick(phones), pick(emails), pick(emails),
+                     pick(emails), pick(["", "ACME"]), pick(["", "note"])])
+    rows += [rows[1 + 7 * i] for i in range(300)]
+    out = io.StringIO()
+    csv.writer(out, lineterminator="\n").writerows(rows)
+    return out.getvalue()
 
 
 def calls(binary, inputs, out):

@@ -1,9 +1,7 @@
 #include "vcf_core/unicode.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/ucasemap.h>
-
-#include <memory>
+#include <unicode/casemap.h>
 
 #include "vcf_core/utf8.hpp"
 
@@ -29,17 +27,17 @@ bool is_ascii(std::string_view s) {
     return true;
 }
 
-using CaseMapFn = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+// The root locale's mapping, as a UCaseMap opened with "" gives it, without
+// opening one per call.
+using CaseMapFn = int32_t (*)(const char*, uint32_t, const char*, int32_t, char*, int32_t, icu::Edits*,
+                              UErrorCode&);
 
 std::string map_case(std::string_view text, CaseMapFn fn) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status), &ucasemap_close);
-    if (U_FAILURE(status)) return std::string(text);
     std::string out(text.size() + text.size() / 2 + 4, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        status = U_ZERO_ERROR;
-        const int32_t n = fn(map.get(), out.data(), static_cast<int32_t>(out.size()), text.data(),
-                             static_cast<int32_t>(text.size()), &status);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = fn("", 0, text.data(), static_cast<int32_t>(text.size()), out.data(),
+                             static_cast<int32_t>(out.size()), nullptr, status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(static_cast<std::size_t>(n));
             continue;
@@ -66,7 +64,7 @@ void lower_from(std::string& text, std::size_t start) {
             if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);
         return;
     }
-    const std::string lowered = map_case(tail, &ucasemap_utf8ToLower);
+    const std::string lowered = map_case(tail, &icu::CaseMap::utf8ToLower);
     text.replace(start, std::string::npos, lowered);
 }
 
@@ -77,7 +75,7 @@ std::string to_upper(std::string_view text) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         return out;
     }
-    return map_case(text, &ucasemap_utf8ToUpper);
+    return map_case(text, &icu::CaseMap::utf8ToUpper);
 }
 
 std::string_view trim_start(std::string_view text) {

@@ -133,6 +133,9 @@ TEST(ContactTests, ValidPhoneAndContent) {
 TEST(Unicode, CaseMappingAndProperties) {
     EXPECT_EQ(to_lower("ÀÉÎ Straße İ"), "àéî straße i\xCC\x87");
     EXPECT_EQ(to_upper("straße begin:vcard"), "STRASSE BEGIN:VCARD");
+    std::string tail = "ÀB ΟΔΟΣ";
+    lower_from(tail, 2);  // the bytes before stay as they are
+    EXPECT_EQ(tail, "Àb οδος");
     EXPECT_TRUE(is_alphabetic(U'Ж'));
     EXPECT_FALSE(is_alphabetic(U'5'));
     EXPECT_TRUE(is_white_space(0x205F));

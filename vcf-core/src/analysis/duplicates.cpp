@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ struct Key {
     std::uint32_t member_count;
 };
 
+// A contact's first meeting with a key, and the phone or e-mail it came from.
+struct Membership {
+    std::uint32_t key, member, source;
+};
+
 // display_name without a copy in the usual case of a full name.
 std::string_view display_view(const Contact& c, std::string& scratch) {
     if (!c.full_name.empty()) return c.full_name;
@@ -32,47 +38,50 @@ std::string_view display_view(const Contact& c, std::string& scratch) {
     return scratch;
 }
 
-// Keys in first-seen order, their texts one after another in one buffer;
-// the hash table only finds a key's place in that list, so its hashing
-// never decides the order.
+bool is_phone_reason(MatchReason reason) { return reason == MatchReason::phone || reason == MatchReason::name_phone; }
+
+// Distinct keys in the order filed, their texts one after another in one
+// buffer; the hash table only finds a key's number, so its hashing never
+// decides any order.
 class KeyList {
 public:
-    explicit KeyList(std::size_t contacts) : seen_(4 * contacts) {}
+    explicit KeyList(std::size_t expected_keys) : seen_(expected_keys) {
+        keys.reserve(expected_keys);
+        memberships.reserve(expected_keys);
+        texts.reserve(16 * expected_keys);
+    }
 
-    // A contact's keys: phones, then e-mails, then each of them with the name.
-    void add_contact(const Contact& c, std::uint32_t member) {
-        bases_.clear();
+    // The phone keys of a contact (primary phone first), then its e-mail keys.
+    void add_base_keys(const Contact& c, std::uint32_t member) {
         add_phone_key(c.phone, member, 0);
         for (std::size_t i = 0; i < c.phones.size(); ++i) add_phone_key(c.phones[i].number, member, i + 1);
         add_email_key(c.email, member, 0);
         for (std::size_t i = 0; i < c.emails.size(); ++i) add_email_key(c.emails[i], member, i + 1);
+    }
 
-        name_.clear();
-        if (bases_.empty() || !append_name_key(name_, display_view(c, display_))) return;
-        for (const Base& base : bases_) {
-            const Key& key = keys[base.key];
-            const MatchReason reason =
-                key.reason == MatchReason::phone ? MatchReason::name_phone : MatchReason::name_email;
-            const std::size_t begin = texts.size();
-            texts.append(name_).append("|").append(texts, key.text_begin, key.text_size);
-            file(reason, begin, member, base.source);
-        }
+    // The name joined with the base key of `base`, a membership of the same
+    // contact.
+    void add_combined_key(std::string_view name, const Membership& base) {
+        const Key& key = keys[base.key];
+        const MatchReason reason = is_phone_reason(key.reason) ? MatchReason::name_phone : MatchReason::name_email;
+        const std::size_t begin = texts.size();
+        texts.append(name).append("|").append(texts, key.text_begin, key.text_size);
+        file(reason, begin, base.member, base.source);
+    }
+
+    std::string_view text_of(const Key& key) const {
+        return std::string_view(texts).substr(key.text_begin, key.text_size);
     }
 
     std::string texts;
     std::vector<Key> keys;
-    // (key, member) in the order met, so each key's members ascend.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> memberships;
+    std::vector<Membership> memberships;  // in contact order
 
 private:
-    struct Base {
-        std::uint32_t key, source;
-    };
-
     void add_phone_key(const std::string& number, std::uint32_t member, std::uint32_t source) {
         if (number.empty()) return;
         const std::size_t begin = texts.size();
-        if (append_phone_key(texts, number)) bases_.push_back({file(MatchReason::phone, begin, member, source), source});
+        if (append_phone_key(texts, number)) file(MatchReason::phone, begin, member, source);
     }
 
     void add_email_key(const std::string& email, std::uint32_t member, std::uint32_t source) {
@@ -82,17 +91,13 @@ private:
         const std::size_t begin = texts.size();
         texts.append(*address);
         lower_from(texts, begin);
-        bases_.push_back({file(MatchReason::email, begin, member, source), source});
+        file(MatchReason::email, begin, member, source);
     }
 
-    // Files the key whose text was just appended to `texts` from `begin` on;
-    // its number.
-    std::uint32_t file(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
+    // Files the key whose text was just appended to `texts` from `begin` on.
+    void file(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
         const std::string_view text = std::string_view(texts).substr(begin);
-        auto same = [&](std::uint32_t earlier) {
-            const Key& key = keys[earlier];
-            return key.reason == reason && std::string_view(texts).substr(key.text_begin, key.text_size) == text;
-        };
+        auto same = [&](std::uint32_t earlier) { return keys[earlier].reason == reason && text_of(keys[earlier]) == text; };
         const auto next = static_cast<std::uint32_t>(keys.size());
         const std::uint64_t hash = std::hash<std::string_view>{}(text) + static_cast<std::uint64_t>(reason);
         const std::uint32_t number = seen_.find_or_add(hash, next, same);
@@ -102,33 +107,81 @@ private:
         else
             texts.resize(begin);  // the earlier key holds the same text
         Key& key = keys[number];
-        // All keys of one contact come before the next contact's.
+        // A contact's keys are all filed before the next contact's.
         if (key.member_count == 0 || key.last_member != member) {
             key.last_member = member;
             ++key.member_count;
-            memberships.push_back({number, member});
+            memberships.push_back({number, member, source});
         }
-        return number;
     }
 
     FirstSeen seen_;
-    std::vector<Base> bases_;
-    std::string name_, display_;
 };
 
-KeyList collect(const MappedRows& mapped) {
-    KeyList list(mapped.contacts.size());
+// Whether a combined key for `base` can be shared with another contact. A
+// phone key holds only digits, so the last '|' of a name_phone text parts it
+// from the name; a name_email text with a single '|' parts the same way. Such
+// a text tells its base key, and a base key with one member makes no pair.
+// A '|' in the name or the address may join other pairs to the same text:
+// those are always filed.
+bool may_pair(const KeyList& list, const Membership& base, bool name_has_bar) {
+    const Key& key = list.keys[base.key];
+    if (key.member_count >= 2) return true;
+    return key.reason == MatchReason::email && (name_has_bar || list.text_of(key).find('|') != std::string_view::npos);
+}
+
+// Every key of every contact. The combined keys are filed in a second pass
+// and only where they may pair: a contact's name key is rarely needed.
+// Their first-seen order is restored by `first_seen_order`.
+KeyList collect(const MappedRows& mapped, std::size_t& base_count) {
+    std::size_t base_keys = 0;
+    for (const ContactRow& row : mapped.contacts)
+        base_keys += 2 + row.contact.phones.size() + row.contact.emails.size();
+    KeyList list(base_keys + base_keys / 4);
     for (std::size_t member = 0; member < mapped.contacts.size(); ++member)
-        list.add_contact(mapped.contacts[member].contact, static_cast<std::uint32_t>(member));
+        list.add_base_keys(mapped.contacts[member].contact, static_cast<std::uint32_t>(member));
+    base_count = list.keys.size();
+
+    const std::size_t base_memberships = list.memberships.size();
+    std::string name, scratch;
+    for (std::size_t first = 0; first < base_memberships;) {
+        const std::uint32_t member = list.memberships[first].member;
+        std::size_t end = first;
+        while (end < base_memberships && list.memberships[end].member == member) ++end;
+        const std::string_view display = display_view(mapped.contacts[member].contact, scratch);
+        const bool name_has_bar = display.find('|') != std::string_view::npos;
+        name.clear();
+        bool has_name = false, looked = false;
+        for (std::size_t i = first; i < end; ++i) {
+            const Membership base = list.memberships[i];  // a copy: filing may grow the list
+            if (!may_pair(list, base, name_has_bar)) continue;
+            if (!looked) has_name = append_name_key(name, display);
+            looked = true;
+            if (has_name) list.add_combined_key(name, base);
+        }
+        first = end;
+    }
     return list;
+}
+
+// Key numbers in first-seen order: by the first contact that yields the key,
+// and within one contact its base keys before its combined keys. Both runs
+// are already in that order.
+std::vector<std::uint32_t> first_seen_order(const KeyList& list, std::size_t base_count) {
+    std::vector<std::uint32_t> order(list.keys.size());
+    for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(base_count);
+    std::ranges::inplace_merge(order.begin(), middle, order.end(), {},
+                               [&](std::uint32_t k) { return list.keys[k].first_member; });
+    return order;
 }
 
 // The shown text of the key's first occurrence.
 std::string shown_text(const Key& key, const MappedRows& mapped) {
     const Contact& c = mapped.contacts[key.first_member].contact;
-    const bool by_phone = key.reason == MatchReason::phone || key.reason == MatchReason::name_phone;
-    const std::string& base = by_phone ? (key.source == 0 ? c.phone : c.phones[key.source - 1].number)
-                                       : (key.source == 0 ? c.email : c.emails[key.source - 1]);
+    const std::string& base = is_phone_reason(key.reason)
+                                  ? (key.source == 0 ? c.phone : c.phones[key.source - 1].number)
+                                  : (key.source == 0 ? c.email : c.emails[key.source - 1]);
     if (key.reason == MatchReason::phone || key.reason == MatchReason::email) return base;
     return display_name(c) + " / " + base;
 }
@@ -151,7 +204,7 @@ MemberLists member_lists(const KeyList& list) {
         lists.starts[k + 1] = lists.starts[k] + list.keys[k].member_count;
     lists.members.resize(list.memberships.size());
     std::vector<std::uint32_t> next(lists.starts.begin(), lists.starts.end() - 1);
-    for (const auto& [key, member] : list.memberships) lists.members[next[key]++] = member;
+    for (const Membership& m : list.memberships) lists.members[next[m.key]++] = m.member;
     return lists;
 }
 
@@ -183,12 +236,13 @@ DuplicateReport analyze_duplicates(std::span<const Row> rows, const ColumnMappin
 
 DuplicateReport analyze_duplicates(std::span<const Row> rows, const MappedRows& mapped) {
     DuplicateReport report;
-    const KeyList list = collect(mapped);
+    std::size_t base_count = 0;
+    const KeyList list = collect(mapped, base_count);
     const MemberLists lists = member_lists(list);
     std::vector<std::vector<std::uint64_t>> accepted;
     FirstSeen accepted_seen(0);
     std::vector<bool> duplicate_row(rows.size() + 1);
-    for (std::size_t k = 0; k < list.keys.size(); ++k) {
+    for (const std::uint32_t k : first_seen_order(list, base_count)) {
         const Key& key = list.keys[k];
         if (key.member_count < 2) continue;
         const std::span<const std::size_t> members = lists.of(k);

@@ -10,15 +10,16 @@ namespace vcf_core {
 
 namespace {
 
+// Every White_Space character is an ASCII byte up to the blank or starts
+// with one of the bytes C2, E1, E2 and E3, so any other byte is passed over
+// without decoding (inner bytes of a character are 80 to BF).
+bool may_start_white_space(unsigned char b) { return b <= ' ' || b == 0xC2 || (b >= 0xE1 && b <= 0xE3); }
+
 bool has_white_space(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) < 0x80) {  // ASCII without the call
-            if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
-            ++i;
-            continue;
-        }
-        if (is_white_space(utf8::next(text, i))) return true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!may_start_white_space(static_cast<unsigned char>(text[i]))) continue;
+        std::size_t next = i;
+        if (is_white_space(utf8::next(text, next))) return true;
     }
     return false;
 }
@@ -41,7 +42,8 @@ std::optional<std::string_view> valid_email_view(std::string_view text) {
     if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) return std::nullopt;
     const std::string_view local = address.substr(0, at);
     const std::string_view domain = address.substr(at + 1);
-    if (local.empty() || domain.empty() || has_white_space(local) || has_white_space(domain)) return std::nullopt;
+    // The '@' between them is no white space: one scan serves both parts.
+    if (local.empty() || domain.empty() || has_white_space(address)) return std::nullopt;
     if (!has_dotted_labels(domain)) return std::nullopt;
     return address;
 }
