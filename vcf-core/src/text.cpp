@@ -64,7 +64,9 @@ std::string first_and_last(const Contact& c) {
     std::string both;
     both.reserve(c.first_name.size() + 1 + c.last_name.size());
     both.append(c.first_name).append(" ").append(c.last_name);
-    return std::string(trim(both));
+    const std::string_view trimmed = trim(both);
+    if (trimmed.size() == both.size()) return both;
+    return std::string(trimmed);
 }
 
 void join_onto(std::string& out, std::string_view piece) {
@@ -142,22 +144,16 @@ std::optional<std::string> name_key(std::string_view text) {
     return key;
 }
 
-namespace {
-
-std::size_t digit_count(std::string_view text) {
-    std::size_t n = 0;
-    for (const char c : text) n += c >= '0' && c <= '9';
-    return n;
-}
-
-}  // namespace
-
 bool append_phone_key(std::string& out, std::string_view text) {
-    if (!has_phone_key(text)) return false;
     const std::size_t start = out.size();
     for (const char c : text)
         if (c >= '0' && c <= '9') out.push_back(c);
-    if (out.size() - start == 11 && out[start] == '8') out[start] = '7';
+    const std::size_t digits = out.size() - start;
+    if (digits < limits::min_phone_digits) {
+        out.resize(start);
+        return false;
+    }
+    if (digits == 11 && out[start] == '8') out[start] = '7';
     return true;
 }
 
@@ -167,7 +163,11 @@ std::optional<std::string> phone_key(std::string_view text) {
     return key;
 }
 
-bool has_phone_key(std::string_view text) { return digit_count(text) >= limits::min_phone_digits; }
+bool has_phone_key(std::string_view text) {
+    std::size_t digits = 0;
+    for (const char c : text) digits += c >= '0' && c <= '9';
+    return digits >= limits::min_phone_digits;
+}
 
 bool has_valid_phone(const Contact& contact) {
     if (!contact.phone.empty() && has_phone_key(contact.phone)) return true;

@@ -57,8 +57,31 @@ std::string to_lower(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Whether lower-casing changes the text. ICU's full mapping differs from
+// its simple one only for U+0130 and a final U+03A3, and the simple one
+// changes both: a text whose every character maps to itself is left as it
+// is, and most texts of other scripts skip the full mapping.
+bool lower_case_changes(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b >= 'A' && b <= 'Z') return true;
+            ++i;
+            continue;
+        }
+        const char32_t cp = utf8::next(text, i);
+        if (u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void lower_from(std::string& text, std::size_t start) {
     const std::string_view tail = std::string_view(text).substr(start);
+    if (!lower_case_changes(tail)) return;
     if (is_ascii(tail)) {
         for (std::size_t i = start; i < text.size(); ++i)
             if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);

@@ -1,6 +1,7 @@
 #include "vcf_core/text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/casemap.h>
 #include <unicode/uchar.h>
 
 #include "vcf_core/unicode.hpp"
@@ -245,6 +246,27 @@ TEST(Utf8, RandomLongTextsAgreeWithTheTable) {
 TEST(Unicode, WhiteSpaceAgreesWithIcuEverywhere) {
     for (UChar32 cp = 0; cp <= 0x10FFFF; ++cp)
         ASSERT_EQ(is_white_space(static_cast<char32_t>(cp)), static_cast<bool>(u_isUWhiteSpace(cp))) << cp;
+}
+
+// to_lower leaves texts whose characters all map to themselves alone; ICU's
+// full mapping must agree, character by character and in context.
+TEST(Unicode, LowerCaseAgreesWithIcuEverywhere) {
+    auto icu_lower = [](const std::string& text) {
+        std::string out(4 * text.size() + 8, '\0');
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = icu::CaseMap::utf8ToLower("", 0, text.data(), static_cast<int32_t>(text.size()), out.data(),
+                                                    static_cast<int32_t>(out.size()), nullptr, status);
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    };
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string one;
+        utf8::append(one, cp);
+        ASSERT_EQ(to_lower(one), icu_lower(one)) << static_cast<std::uint32_t>(cp);
+        const std::string framed = "\xCE\x91" + one + "\xCE\xA3 " + one;  // Α…Σ …: a final sigma either side
+        ASSERT_EQ(to_lower(framed), icu_lower(framed)) << static_cast<std::uint32_t>(cp);
+    }
 }
 
 TEST(Unicode, TrimAtEveryKindOfEnd) {

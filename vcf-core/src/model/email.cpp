@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,18 @@ namespace vcf_core {
 
 namespace {
 
-// Every White_Space character is an ASCII byte up to the blank or starts
-// with one of the bytes C2, E1, E2 and E3, so any other byte is passed over
-// without decoding (inner bytes of a character are 80 to BF).
-bool may_start_white_space(unsigned char b) { return b <= ' ' || b == 0xC2 || (b >= 0xE1 && b <= 0xE3); }
-
 bool has_white_space(std::string_view text) {
+    // Every White_Space character is an ASCII byte up to the blank or starts
+    // with one of the bytes C2, E1, E2 and E3: any other byte, inner bytes of
+    // characters (80 to BF) included, is passed over with one table look-up.
+    static constexpr auto may_start = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b <= ' '; ++b) table[b] = true;
+        for (const std::size_t b : {0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
+        return table;
+    }();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!may_start_white_space(static_cast<unsigned char>(text[i]))) continue;
+        if (!may_start[static_cast<unsigned char>(text[i])]) continue;
         std::size_t next = i;
         if (is_white_space(utf8::next(text, next))) return true;
     }
