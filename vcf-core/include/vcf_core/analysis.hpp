@@ -28,6 +28,8 @@ DuplicateReport analyze_duplicates(std::span<const Row> rows, const MappedRows& 
 // row whose own contact has content.
 std::set<std::uint64_t> exact_repeat_rows(std::span<const Row> rows, const ColumnMapping& mapping);
 std::vector<Row> rows_without_repeats(std::span<const Row> rows, const std::set<std::uint64_t>& indices);
+// The same, the kept rows moved over instead of copied; `rows` ends empty.
+std::vector<Row> rows_without_repeats(std::vector<Row>&& rows, const std::set<std::uint64_t>& indices);
 
 // Members are indices into `mapped.contacts`.
 std::vector<std::uint64_t> group_row_numbers(std::span<const std::size_t> members, const MappedRows& mapped);

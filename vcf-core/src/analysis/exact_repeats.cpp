@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string_view>
 
 #include "analysis/first_seen.hpp"
@@ -48,11 +49,26 @@ std::set<std::uint64_t> exact_repeat_rows(std::span<const Row> rows, const Colum
     return repeats;
 }
 
-std::vector<Row> rows_without_repeats(std::span<const Row> rows, const std::set<std::uint64_t>& indices) {
+namespace {
+
+template <typename Rows, typename Take>
+std::vector<Row> kept_rows(Rows& rows, const std::set<std::uint64_t>& indices, Take take) {
     std::vector<Row> kept;
-    kept.reserve(rows.size());
+    kept.reserve(rows.size() - std::min(indices.size(), rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!indices.contains(i)) kept.push_back(rows[i]);
+        if (!indices.contains(i)) kept.push_back(take(rows[i]));
+    return kept;
+}
+
+}  // namespace
+
+std::vector<Row> rows_without_repeats(std::span<const Row> rows, const std::set<std::uint64_t>& indices) {
+    return kept_rows(rows, indices, [](const Row& row) { return row; });
+}
+
+std::vector<Row> rows_without_repeats(std::vector<Row>&& rows, const std::set<std::uint64_t>& indices) {
+    std::vector<Row> kept = kept_rows(rows, indices, [](Row& row) { return std::move(row); });
+    rows.clear();
     return kept;
 }
 

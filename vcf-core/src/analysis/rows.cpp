@@ -36,13 +36,12 @@ std::string_view chosen_cell(const Row& row, const std::vector<std::uint64_t>& c
     return {};
 }
 
-// `scratch` is reused from row to row, so cleaning a cell copies nothing
-// unless it holds NUL or CR.
-Contact build_contact(const Row& row, const KindColumns& columns, std::string& scratch) {
+// Fills a new contact. `scratch` is reused from row to row, so cleaning a
+// cell copies nothing unless it holds NUL or CR.
+void fill_contact(Contact& contact, const Row& row, const KindColumns& columns, std::string& scratch) {
     auto chosen_text = [&](ColumnKind kind, std::size_t limit) {
         return std::string(clean_text_view(chosen_cell(row, of_kind(columns, kind)), limit, scratch));
     };
-    Contact contact;
     contact.first_name = chosen_text(ColumnKind::first_name, limits::max_name_chars);
     contact.last_name = chosen_text(ColumnKind::last_name, limits::max_name_chars);
     contact.full_name = chosen_text(ColumnKind::full_name, limits::max_name_chars);
@@ -60,30 +59,52 @@ Contact build_contact(const Row& row, const KindColumns& columns, std::string& s
     for (const std::uint64_t column : of_kind(columns, ColumnKind::email))
         add_email(contact, clean_text_view(cell_at(row, column), limits::max_cell_chars, scratch));
     finalize_names(contact);
-    return contact;
+}
+
+// Builds each data row's contact in place at the end of `list` and drops it
+// again when it has no content, so no contact is ever moved; the number of
+// rows dropped. `contact_of` gives the contact of the entry made for the row
+// at table index i.
+template <typename Entry, typename ContactOf>
+std::uint64_t append_contacts(std::vector<Entry>& list, std::span<const Row> rows, const ColumnMapping& mapping,
+                              ContactOf contact_of) {
+    list.reserve(rows.empty() ? 0 : rows.size() - 1);
+    const KindColumns columns = kind_columns(mapping);
+    std::string scratch;
+    std::uint64_t skipped = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        Contact& contact = contact_of(list.emplace_back(), i);
+        fill_contact(contact, rows[i], columns, scratch);
+        if (has_content(contact)) continue;
+        list.pop_back();
+        ++skipped;
+    }
+    return skipped;
 }
 
 }  // namespace
 
 Contact row_to_contact(const Row& row, const ColumnMapping& mapping) {
+    Contact contact;
     std::string scratch;
-    return build_contact(row, kind_columns(mapping), scratch);
+    fill_contact(contact, row, kind_columns(mapping), scratch);
+    return contact;
 }
 
 MappedRows rows_to_contacts(std::span<const Row> rows, const ColumnMapping& mapping) {
     MappedRows mapped;
     mapped.data_rows = rows.empty() ? 0 : rows.size() - 1;
-    mapped.contacts.reserve(mapped.data_rows);
-    const KindColumns columns = kind_columns(mapping);
-    std::string scratch;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        Contact contact = build_contact(rows[i], columns, scratch);
-        if (has_content(contact))
-            mapped.contacts.push_back(ContactRow{std::move(contact), i + 1});
-        else
-            ++mapped.skipped;
-    }
+    mapped.skipped = append_contacts(mapped.contacts, rows, mapping, [](ContactRow& added, std::size_t i) -> Contact& {
+        added.row_number = i + 1;
+        return added.contact;
+    });
     return mapped;
+}
+
+std::vector<Contact> contacts_with_content(std::span<const Row> rows, const ColumnMapping& mapping) {
+    std::vector<Contact> contacts;
+    append_contacts(contacts, rows, mapping, [](Contact& added, std::size_t) -> Contact& { return added; });
+    return contacts;
 }
 
 std::vector<Contact> contacts_from_rows(std::vector<ContactRow> rows) {
