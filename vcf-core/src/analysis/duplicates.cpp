@@ -99,7 +99,7 @@ private:
         const std::string_view text = std::string_view(texts).substr(begin);
         auto same = [&](std::uint32_t earlier) { return keys[earlier].reason == reason && text_of(keys[earlier]) == text; };
         const auto next = static_cast<std::uint32_t>(keys.size());
-        const std::uint64_t hash = std::hash<std::string_view>{}(text) + static_cast<std::uint64_t>(reason);
+        const std::uint64_t hash = text_hash(text, static_cast<std::uint64_t>(reason));
         const std::uint32_t number = seen_.find_or_add(hash, next, same);
         if (number == next)
             keys.push_back(Key{reason, source, static_cast<std::uint32_t>(begin),

@@ -12,8 +12,7 @@ namespace {
 
 std::uint64_t row_hash(const Row& row) {
     std::uint64_t h = row.size();
-    for (const std::string_view cell : row)
-        h ^= std::hash<std::string_view>{}(cell) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    for (const std::string_view cell : row) h = text_hash(cell, h);
     return h;
 }
 

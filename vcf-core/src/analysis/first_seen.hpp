@@ -3,11 +3,29 @@
 // key and allocates nothing per item. Open addressing with linear probing.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace vcf_core {
+
+// A quick hash of a text, eight bytes a step, carried on from `h`: the texts
+// here are short, and std::hash costs a call and more steps for each.
+inline std::uint64_t text_hash(std::string_view text, std::uint64_t h = 0) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (std::rotl(h, 5) ^ word) * k;
+    }
+    std::uint64_t tail = text.size();  // the length parts "a" from "a\0"
+    for (; i < text.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(text[i]);
+    return (std::rotl(h, 5) ^ tail) * k;
+}
 
 class FirstSeen {
 public:
