@@ -171,6 +171,9 @@ TEST(ExactRepeats, RowsWithoutRepeatsKeepsTheRest) {
     EXPECT_EQ(repeats, (std::set<std::uint64_t>{3, 6}));
     EXPECT_EQ(rows_without_repeats(rows, repeats),
               with_header({{"Anna"}, {"", "x"}, {"", "x"}, {"Boris"}}));
+    auto moved = rows;
+    EXPECT_EQ(rows_without_repeats(std::move(moved), repeats), rows_without_repeats(rows, repeats));
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST(DuplicateGroups, TenThousandEqualRowsStayFast) {

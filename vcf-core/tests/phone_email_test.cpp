@@ -200,7 +200,10 @@ TEST(ValidateEmail, AcceptsPlausibleAddressesOnly) {
         {"   ", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(validate_email(c.text), c.want) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(validate_email(c.text), c.want) << c.text;
+        EXPECT_EQ(valid_email_view(c.text), c.want) << c.text;
+    }
 }
 
 // The white-space scan passes over bytes that start no White_Space

@@ -27,6 +27,17 @@ TEST(CleanText, RemovesNulAndCrTrimsAndCuts) {
     for (const Case& c : cases) EXPECT_EQ(clean_text(c.in, c.limit), c.out) << c.in;
 }
 
+// The view points into the text unless NUL or CR had to be taken out.
+TEST(CleanText, ViewCopiesOnlyToDropNulOrCr) {
+    std::string scratch = "left over";
+    const std::string plain = "  Anna ";
+    const std::string_view view = clean_text_view(plain, 255, scratch);
+    EXPECT_EQ(view, "Anna");
+    EXPECT_EQ(view.data(), plain.data() + 2);
+    EXPECT_EQ(clean_text_view("\0 A\r\nB "s, 255, scratch), "A\nB");
+    EXPECT_EQ(clean_text_view("\r\0"s, 5, scratch), "");
+}
+
 TEST(CleanText, NeverExceedsItsLimit) {
     const std::string sample = "  Привет, 世界 \xF0\x9F\x98\x80 end\r\n ";
     for (std::size_t limit = 0; limit < 30; ++limit) {
@@ -111,7 +122,19 @@ TEST(Keys, NameAndPhone) {
         {"123456", "123456"},                 {"812345678901", "812345678901"},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(phone_key(c.in), c.key) << c.in;
+    for (const Case& c : cases) {
+        EXPECT_EQ(phone_key(c.in), c.key) << c.in;
+        EXPECT_EQ(has_phone_key(c.in), c.key.has_value()) << c.in;
+    }
+
+    // The appending forms add the same key after what the text holds, or nothing.
+    std::string keys = "x";
+    EXPECT_FALSE(append_phone_key(keys, "12345"));
+    EXPECT_FALSE(append_name_key(keys, " \t\xE3\x80\x80"));
+    EXPECT_EQ(keys, "x");
+    EXPECT_TRUE(append_phone_key(keys, "8 (912) 345-67-89"));
+    EXPECT_TRUE(append_name_key(keys, " ΟΔΟΣ  Βήτα"));
+    EXPECT_EQ(keys, "x79123456789" + *name_key(" ΟΔΟΣ  Βήτα"));
 }
 
 TEST(ContactTests, ValidPhoneAndContent) {
