@@ -134,10 +134,13 @@ bool may_pair(const KeyList& list, const Membership& base, bool name_has_bar) {
 // and only where they may pair: a contact's name key is rarely needed.
 // Their first-seen order is restored by `first_seen_order`.
 KeyList collect(const MappedRows& mapped, std::size_t& base_count) {
+    // At most one key for each phone and e-mail, and a few combined ones.
     std::size_t base_keys = 0;
-    for (const ContactRow& row : mapped.contacts)
-        base_keys += 2 + row.contact.phones.size() + row.contact.emails.size();
-    KeyList list(base_keys + base_keys / 4);
+    for (const ContactRow& row : mapped.contacts) {
+        const Contact& c = row.contact;
+        base_keys += !c.phone.empty() + c.phones.size() + !c.email.empty() + c.emails.size();
+    }
+    KeyList list(base_keys + base_keys / 8);
     for (std::size_t member = 0; member < mapped.contacts.size(); ++member)
         list.add_base_keys(mapped.contacts[member].contact, static_cast<std::uint32_t>(member));
     base_count = list.keys.size();

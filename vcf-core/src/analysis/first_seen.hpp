@@ -29,9 +29,11 @@ inline std::uint64_t text_hash(std::string_view text, std::uint64_t h = 0) {
 
 class FirstSeen {
 public:
+    // At most three quarters full: eight slots share a cache line, so the
+    // longer probes cost less than the misses of a table twice the size.
     explicit FirstSeen(std::size_t expected_items) {
         std::size_t size = 16;
-        while (size < 2 * expected_items) size *= 2;
+        while (3 * size < 4 * expected_items) size *= 2;
         slots_.resize(size);
     }
 
@@ -40,7 +42,7 @@ public:
     // `earlier` equals `item`; it is asked only when the hashes agree.
     template <typename Same>
     std::uint32_t find_or_add(std::uint64_t full_hash, std::uint32_t item, Same same) {
-        if (2 * (filed_ + 1) > slots_.size()) grow();
+        if (4 * (filed_ + 1) > 3 * slots_.size()) grow();
         const auto hash = static_cast<std::uint32_t>(full_hash ^ (full_hash >> 32));
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
