@@ -40,8 +40,8 @@ def invoke(binary, command, argument):
 def derive_inputs(inputs, store):
     """The bench's inputs; a CSV without header row small enough to be read
     also with its first line taken as data (the maximum inputs are then one
-    row over their limit); and a CSV whose few names, numbers and addresses
-    make many duplicate groups of every reason."""
+    row over their limit); a CSV whose few names, numbers and addresses make
+    many duplicate groups of every reason; and small random tables."""
     derived = os.path.join(store, "inputs")
     os.makedirs(derived, exist_ok=True)
     for name in SHEETS + VCARDS:
@@ -55,28 +55,61 @@ def derive_inputs(inputs, store):
         f.write(b"\n".join(lines[1:4001] + lines[1:200]))
     with open(os.path.join(derived, "groups.csv"), "wb") as f:
         f.write(groups_csv().encode())
+    for seed in range(RANDOM_TABLES):
+        with open(os.path.join(derived, "random-%02d.csv" % seed), "wb") as f:
+            f.write(random_table(seed)[0].encode())
     return derived
+
+
+# Few values, so that many rows share them: look-alike names, numbers written
+# two ways, addresses in two letter cases, '|' in names and addresses (keys
+# are joined with it), cells that are refused or dropped.
+NAMES = ["Anna", "anna", "ANNA", "Boris", "\u03a3\u03bf\u03c6\u03af\u03b1", "\u03a3\u039f\u03a6\u0399\u0391\u03a3", "a|b", "a", "b|",
+         "\u0130lker", "", " ", "\u00a0", "\u0410\u043d\u043d\u0430", "x  y", "x y", "Schmidt", "schmidt "]
+PHONES = ["8 912 345-67-89", "+7 (912) 345 67 89", "555 0100", "555 0100 x12", "12345", "", "", "7,91235E+10",
+          "+49 30 1234567 \u0434\u043e\u0431. 5", "79123456789", "555-0100", "abc", "1.5e9", "123456;ext=9",
+          "89123456789", "+49 30 1234567 ext. 5"]
+EMAILS = ["a@x.example", "A@X.example", "c@x.example", "b|c@x.example", "c|d@x.example",
+          "Ann@\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444", "ann@\u041f\u0420\u0418\u041c\u0415\u0420.\u0420\u0424",
+          "bad@", "mailto:a@x.example", "", "", "x@y", "\u0130@x.example", " a@x.example ", "a b@x.example",
+          "\u03a3\u0391@x.example", "\u03c3\u03b1@x.example"]
+OTHERS = ["", "ACME", "note", "12", "7"]
+KINDS = ["first_name", "last_name", "full_name", "phone", "extension", "email", "organization", "note"]
+RANDOM_TABLES = 40
+
+
+def csv_text(rows):
+    out = io.StringIO()
+    csv.writer(out, lineterminator="\n").writerows(rows)
+    return out.getvalue()
 
 
 def groups_csv():
     pick = random.Random(18).choice
-    first = ["Anna", "anna", "Boris", "\u03a3\u03bf\u03c6\u03af\u03b1", "\u03a3\u039f\u03a6\u0399\u0391\u03a3", "a|b", "a",
-             "\u0130lker", "", " ", "\u0410\u043d\u043d\u0430"]
-    last = ["Schmidt", "schmidt ", "", "|c", "b", "\u041f\u0435\u0442\u0440\u043e\u0432\u0430"]
-    phones = ["8 912 345-67-89", "+7 (912) 345 67 89", "555 0100", "555 0100 x12", "12345", "", "", "7,91235E+10",
-              "+49 30 1234567 \u0434\u043e\u0431. 5", "79123456789", "555-0100"]
-    emails = ["a@x.example", "A@X.example", "c@x.example", "b|c@x.example", "c|d@x.example",
-              "Ann@\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444", "ann@\u041f\u0420\u0418\u041c\u0415\u0420.\u0420\u0424",
-              "bad@", "mailto:a@x.example", "", ""]
     rows = [["First Name", "Last Name", "Phone", "Mobile", "Other Phone", "E-mail", "E-mail 2", "E-mail 3",
              "Company", "Notes"]]
     for _ in range(3000):
-        rows.append([pick(first), pick(last), pick(phones), pick(phones), pick(phones), pick(emails), pick(emails),
-                     pick(emails), pick(["", "ACME"]), pick(["", "note"])])
+        rows.append([pick(NAMES), pick(NAMES), pick(PHONES), pick(PHONES), pick(PHONES), pick(EMAILS), pick(EMAILS),
+                     pick(EMAILS), pick(OTHERS), pick(OTHERS)])
     rows += [rows[1 + 7 * i] for i in range(300)]
-    out = io.StringIO()
-    csv.writer(out, lineterminator="\n").writerows(rows)
-    return out.getvalue()
+    return csv_text(rows)
+
+
+def random_table(seed):
+    """A small table of random width, short and long rows and repeated rows,
+    and a random mapping that may name columns beyond it."""
+    rnd = random.Random(seed)
+    width = rnd.randint(1, 9)
+    pools = [rnd.choice([NAMES, PHONES, EMAILS, OTHERS]) for _ in range(width)]
+    rows = [["h%d" % i for i in range(width)]]
+    for _ in range(rnd.randint(0, 150)):
+        cells = width if rnd.random() < 0.9 else rnd.randint(0, width + 2)
+        rows.append([rnd.choice(pools[i % width]) for i in range(cells)])
+    for _ in range(rnd.randint(0, 20)):
+        if len(rows) > 1:
+            rows.append(list(rnd.choice(rows[1:])))
+    mapping = {str(c): rnd.choice(KINDS) for c in range(width + 2) if rnd.random() < 0.7}
+    return csv_text(rows), mapping
 
 
 def calls(binary, inputs, out):
@@ -107,6 +140,20 @@ def calls(binary, inputs, out):
         save = os.path.join(out, name + ".absent-mapping.vcf")
         result.append((os.path.basename(save), "convert_and_save",
                        {"path": path, "save_path": save, "exclude_duplicates": True}, save))
+    for seed in range(RANDOM_TABLES):
+        name = "random-%02d.csv" % seed
+        path = os.path.join(inputs, name)
+        mapping = random_table(seed)[1]
+        for header in [None, False]:
+            options = None if header is None else {"has_header": header}
+            suffix = "" if header is None else "-noheader"
+            result.append(("%s.analyze%s" % (name, suffix), "analyze_file",
+                           {"path": path, "mapping": mapping, "options": options}, None))
+            for exclude in [False, True]:
+                save = os.path.join(out, "%s%s-%s.vcf" % (name, suffix, "nodup" if exclude else "all"))
+                result.append((os.path.basename(save), "convert_and_save",
+                               {"path": path, "save_path": save, "mapping": mapping,
+                                "exclude_duplicates": exclude, "options": options}, save))
     for name in VCARDS:
         path = os.path.join(inputs, name)
         result.append((name + ".analyze", "analyze_file", {"path": path, "mapping": BENCH_MAPPING}, None))
