@@ -112,6 +112,23 @@ def random_table(seed):
     return csv_text(rows), mapping
 
 
+def mapped_calls(name, path, label, mapping, out):
+    """analyze_file and convert_and_save, with and without repeats, of a table
+    under a mapping, with the header detected and with none."""
+    result = []
+    for header in [None, False]:
+        options = None if header is None else {"has_header": header}
+        suffix = label + ("" if header is None else "-noheader")
+        result.append(("%s.analyze-%s" % (name, suffix), "analyze_file",
+                       {"path": path, "mapping": mapping, "options": options}, None))
+        for exclude in [False, True]:
+            save = os.path.join(out, "%s.%s-%s.vcf" % (name, suffix, "nodup" if exclude else "all"))
+            result.append((os.path.basename(save), "convert_and_save",
+                           {"path": path, "save_path": save, "mapping": mapping,
+                            "exclude_duplicates": exclude, "options": options}, save))
+    return result
+
+
 def calls(binary, inputs, out):
     """(label, command, argument, saved file or None) for every call."""
     result = []
@@ -127,33 +144,14 @@ def calls(binary, inputs, out):
         mappings = {"guessed": guessed, "bench": BENCH_MAPPING, "varied": VARIED_MAPPING,
                     "names": NAMES_ONLY, "emails": EMAILS_ONLY, "empty": {}}
         for label, mapping in mappings.items():
-            for header in [None, False]:
-                options = None if header is None else {"has_header": header}
-                suffix = label + ("" if header is None else "-noheader")
-                result.append(("%s.analyze-%s" % (name, suffix), "analyze_file",
-                               {"path": path, "mapping": mapping, "options": options}, None))
-                for exclude in [False, True]:
-                    save = os.path.join(out, "%s.%s-%s.vcf" % (name, suffix, "nodup" if exclude else "all"))
-                    result.append((os.path.basename(save), "convert_and_save",
-                                   {"path": path, "save_path": save, "mapping": mapping,
-                                    "exclude_duplicates": exclude, "options": options}, save))
+            result += mapped_calls(name, path, label, mapping, out)
         save = os.path.join(out, name + ".absent-mapping.vcf")
         result.append((os.path.basename(save), "convert_and_save",
                        {"path": path, "save_path": save, "exclude_duplicates": True}, save))
     for seed in range(RANDOM_TABLES):
         name = "random-%02d.csv" % seed
         path = os.path.join(inputs, name)
-        mapping = random_table(seed)[1]
-        for header in [None, False]:
-            options = None if header is None else {"has_header": header}
-            suffix = "" if header is None else "-noheader"
-            result.append(("%s.analyze%s" % (name, suffix), "analyze_file",
-                           {"path": path, "mapping": mapping, "options": options}, None))
-            for exclude in [False, True]:
-                save = os.path.join(out, "%s%s-%s.vcf" % (name, suffix, "nodup" if exclude else "all"))
-                result.append((os.path.basename(save), "convert_and_save",
-                               {"path": path, "save_path": save, "mapping": mapping,
-                                "exclude_duplicates": exclude, "options": options}, save))
+        result += mapped_calls(name, path, "random", random_table(seed)[1], out)
     for name in VCARDS:
         path = os.path.join(inputs, name)
         result.append((name + ".analyze", "analyze_file", {"path": path, "mapping": BENCH_MAPPING}, None))
