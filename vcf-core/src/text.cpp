@@ -24,12 +24,18 @@ std::string strip_control_chars(std::string_view text) {
     return out;
 }
 
+std::string_view clean_text_view(std::string_view text, std::size_t limit, std::string& scratch) {
+    // Two memchr scans cost less than one loop over the bytes, even for short cells.
+    if (text.find('\0') != std::string_view::npos || text.find('\r') != std::string_view::npos) {
+        scratch = remove_nul_and_cr(text);
+        text = scratch;
+    }
+    return utf8::prefix(trim(text), limit);
+}
+
 std::string clean_text(std::string_view text, std::size_t limit) {
-    bool has_nul_or_cr = false;  // one pass; find_first_of would call memchr per byte
-    for (const char c : text) has_nul_or_cr = has_nul_or_cr || c == '\0' || c == '\r';
-    if (!has_nul_or_cr) return std::string(utf8::prefix(trim(text), limit));
-    const std::string kept = remove_nul_and_cr(text);
-    return std::string(utf8::prefix(trim(kept), limit));
+    std::string scratch;
+    return std::string(clean_text_view(text, limit, scratch));
 }
 
 std::string keep_phone_chars(std::string_view text) {
@@ -58,7 +64,9 @@ std::string first_and_last(const Contact& c) {
     std::string both;
     both.reserve(c.first_name.size() + 1 + c.last_name.size());
     both.append(c.first_name).append(" ").append(c.last_name);
-    return std::string(trim(both));
+    const std::string_view trimmed = trim(both);
+    if (trimmed.size() == both.size()) return both;
+    return std::string(trimmed);
 }
 
 void join_onto(std::string& out, std::string_view piece) {
@@ -111,35 +119,60 @@ void finalize_names(Contact& contact) {
     contact.first_name = contact.full_name;
 }
 
-std::optional<std::string> name_key(std::string_view text) {
-    std::string joined;
-    joined.reserve(text.size());
+bool append_name_key(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
     bool pending_blank = false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
+        const std::size_t begin = i;
         if (is_white_space(utf8::next(text, i))) {
-            pending_blank = !joined.empty();
+            pending_blank = out.size() > start;
             continue;
         }
-        if (pending_blank) joined.push_back(' ');
+        if (pending_blank) out.push_back(' ');
         pending_blank = false;
-        joined.append(text.substr(start, i - start));
+        out.append(text.substr(begin, i - begin));
     }
-    if (joined.empty()) return std::nullopt;
-    return to_lower(joined);
+    if (out.size() == start) return false;
+    lower_from(out, start);
+    return true;
+}
+
+std::optional<std::string> name_key(std::string_view text) {
+    std::string key;
+    key.reserve(text.size());
+    if (!append_name_key(key, text)) return std::nullopt;
+    return key;
+}
+
+bool append_phone_key(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    for (const char c : text)
+        if (c >= '0' && c <= '9') out.push_back(c);
+    const std::size_t digits = out.size() - start;
+    if (digits < limits::min_phone_digits) {
+        out.resize(start);
+        return false;
+    }
+    if (digits == 11 && out[start] == '8') out[start] = '7';
+    return true;
 }
 
 std::optional<std::string> phone_key(std::string_view text) {
-    std::string digits = digits_only(text);
-    if (digits.size() == 11 && digits[0] == '8') digits[0] = '7';
-    if (digits.size() < limits::min_phone_digits) return std::nullopt;
-    return digits;
+    std::string key;
+    if (!append_phone_key(key, text)) return std::nullopt;
+    return key;
+}
+
+bool has_phone_key(std::string_view text) {
+    std::size_t digits = 0;
+    for (const char c : text) digits += c >= '0' && c <= '9';
+    return digits >= limits::min_phone_digits;
 }
 
 bool has_valid_phone(const Contact& contact) {
-    if (!contact.phone.empty() && phone_key(contact.phone)) return true;
+    if (!contact.phone.empty() && has_phone_key(contact.phone)) return true;
     for (const Phone& p : contact.phones)
-        if (!p.number.empty() && phone_key(p.number)) return true;
+        if (!p.number.empty() && has_phone_key(p.number)) return true;
     return false;
 }
 

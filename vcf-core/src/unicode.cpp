@@ -1,9 +1,7 @@
 #include "vcf_core/unicode.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/ucasemap.h>
-
-#include <memory>
+#include <unicode/casemap.h>
 
 #include "vcf_core/utf8.hpp"
 
@@ -29,17 +27,17 @@ bool is_ascii(std::string_view s) {
     return true;
 }
 
-using CaseMapFn = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+// The root locale's mapping, as a UCaseMap opened with "" gives it, without
+// opening one per call.
+using CaseMapFn = int32_t (*)(const char*, uint32_t, const char*, int32_t, char*, int32_t, icu::Edits*,
+                              UErrorCode&);
 
 std::string map_case(std::string_view text, CaseMapFn fn) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status), &ucasemap_close);
-    if (U_FAILURE(status)) return std::string(text);
     std::string out(text.size() + text.size() / 2 + 4, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        status = U_ZERO_ERROR;
-        const int32_t n = fn(map.get(), out.data(), static_cast<int32_t>(out.size()), text.data(),
-                             static_cast<int32_t>(text.size()), &status);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = fn("", 0, text.data(), static_cast<int32_t>(text.size()), out.data(),
+                             static_cast<int32_t>(out.size()), nullptr, status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(static_cast<std::size_t>(n));
             continue;
@@ -54,13 +52,43 @@ std::string map_case(std::string_view text, CaseMapFn fn) {
 }  // namespace
 
 std::string to_lower(std::string_view text) {
-    if (is_ascii(text)) {
-        std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        return out;
+    std::string out(text);
+    lower_from(out, 0);
+    return out;
+}
+
+namespace {
+
+// Whether lower-casing changes the text. ICU's full mapping differs from
+// its simple one only for U+0130 and a final U+03A3, and the simple one
+// changes both: a text whose every character maps to itself is left as it
+// is, and most texts of other scripts skip the full mapping.
+bool lower_case_changes(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b >= 'A' && b <= 'Z') return true;
+            ++i;
+            continue;
+        }
+        const char32_t cp = utf8::next(text, i);
+        if (u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return true;
     }
-    return map_case(text, &ucasemap_utf8ToLower);
+    return false;
+}
+
+}  // namespace
+
+void lower_from(std::string& text, std::size_t start) {
+    const std::string_view tail = std::string_view(text).substr(start);
+    if (!lower_case_changes(tail)) return;
+    if (is_ascii(tail)) {
+        for (std::size_t i = start; i < text.size(); ++i)
+            if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);
+        return;
+    }
+    const std::string lowered = map_case(tail, &icu::CaseMap::utf8ToLower);
+    text.replace(start, std::string::npos, lowered);
 }
 
 std::string to_upper(std::string_view text) {
@@ -70,7 +98,7 @@ std::string to_upper(std::string_view text) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         return out;
     }
-    return map_case(text, &ucasemap_utf8ToUpper);
+    return map_case(text, &icu::CaseMap::utf8ToUpper);
 }
 
 std::string_view trim_start(std::string_view text) {

@@ -82,6 +82,14 @@ TEST(DuplicateGroups, KeysAndSuppressionOfSameRows) {
         {"one contact's two phones with one key count once",
          {{"", "8 912 345-67-89", "", "+7 912 345 67 89"}, {"", "79123456789"}},
          {{R::phone, "8 912 345-67-89", {2, 3}}}, 1, 2},
+        {"a name group sits at its first contact, before later contacts' groups",
+         {{"Anna", "555 0100"}, {"Boris", "555 0100"}, {"Cleo", "555 0200"}, {"Anna", "555 0100"},
+          {"Cleo", "555 0200"}},
+         {{R::phone, "555 0100", {2, 3, 5}}, {R::name_phone, "Anna / 555 0100", {2, 5}},
+          {R::phone, "555 0200", {4, 6}}}, 3, 5},
+        {"name and e-mail keys match by their joined text",
+         {{"a|b", "", "c@x.example"}, {"a", "", "b|c@x.example"}},
+         {{R::name_email, "a|b / c@x.example", {2, 3}}}, 1, 2},
         {"rows without content take no part",
          {{"", "555"}, {"", "555 0100"}, {}, {"", "555 0100"}},
          {{R::phone, "555 0100", {3, 5}}}, 1, 2},
@@ -163,6 +171,9 @@ TEST(ExactRepeats, RowsWithoutRepeatsKeepsTheRest) {
     EXPECT_EQ(repeats, (std::set<std::uint64_t>{3, 6}));
     EXPECT_EQ(rows_without_repeats(rows, repeats),
               with_header({{"Anna"}, {"", "x"}, {"", "x"}, {"Boris"}}));
+    auto moved = rows;
+    EXPECT_EQ(rows_without_repeats(std::move(moved), repeats), rows_without_repeats(rows, repeats));
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST(DuplicateGroups, TenThousandEqualRowsStayFast) {

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "model/patterns.hpp"
+#include "vcf_core/unicode.hpp"
+#include "vcf_core/utf8.hpp"
 
 using namespace vcf_core;
 
@@ -198,7 +200,23 @@ TEST(ValidateEmail, AcceptsPlausibleAddressesOnly) {
         {"   ", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(validate_email(c.text), c.want) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(validate_email(c.text), c.want) << c.text;
+        EXPECT_EQ(valid_email_view(c.text), c.want) << c.text;
+    }
+}
+
+// The white-space scan passes over bytes that start no White_Space
+// character: every character, in either part, must still be told apart.
+TEST(ValidateEmail, RefusesEveryWhiteSpaceCharacterInEitherPart) {
+    for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string c;
+        utf8::append(c, cp);
+        const bool valid = !is_white_space(cp) && cp != '@';
+        ASSERT_EQ(validate_email("a" + c + "b@host.example").has_value(), valid) << static_cast<std::uint32_t>(cp);
+        ASSERT_EQ(validate_email("ab@ho" + c + "st.example").has_value(), valid) << static_cast<std::uint32_t>(cp);
+    }
 }
 
 TEST(AddEmail, StripsMailtoOnceAndFilesInOrder) {

@@ -141,3 +141,18 @@ TEST(ContactsFromRows, KeepsOrderDropsNumbers) {
     EXPECT_EQ(contacts[0].full_name, "A");
     EXPECT_EQ(contacts[1].full_name, "B");
 }
+
+// Built in place, the conversion's list holds what the numbered list holds.
+TEST(ContactsWithContent, SameAsTheNumberedListWithoutNumbers) {
+    const ColumnMapping mapping{{0, K::full_name}, {1, K::phone}, {2, K::extension}, {3, K::phone},
+                                {4, K::email},     {5, K::email}};
+    const auto rows = with_header({{"Anna", "555 0100", "12", "8 912 345-67-89", "a@x.example", "b@x.example"},
+                                   {},
+                                   {"", "", "", "", "", "", "ACME"},
+                                   {" ", "mobile", "", "", "not valid"},
+                                   {"", "555 0200 доб. 7", "", "555 0300", "", " MAILTO:c@x.example "},
+                                   {"Boris"}});
+    EXPECT_EQ(contacts_with_content(rows, mapping), contacts_from_rows(rows_to_contacts(rows, mapping).contacts));
+    EXPECT_TRUE(contacts_with_content({}, mapping).empty());
+    EXPECT_TRUE(contacts_with_content(rows, {}).empty());
+}

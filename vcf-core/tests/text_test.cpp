@@ -1,6 +1,7 @@
 #include "vcf_core/text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/casemap.h>
 #include <unicode/uchar.h>
 
 #include "vcf_core/unicode.hpp"
@@ -24,6 +25,17 @@ TEST(CleanText, RemovesNulAndCrTrimsAndCuts) {
         {"\r\0", 5, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(clean_text(c.in, c.limit), c.out) << c.in;
+}
+
+// The view points into the text unless NUL or CR had to be taken out.
+TEST(CleanText, ViewCopiesOnlyToDropNulOrCr) {
+    std::string scratch = "left over";
+    const std::string plain = "  Anna ";
+    const std::string_view view = clean_text_view(plain, 255, scratch);
+    EXPECT_EQ(view, "Anna");
+    EXPECT_EQ(view.data(), plain.data() + 2);
+    EXPECT_EQ(clean_text_view("\0 A\r\nB "s, 255, scratch), "A\nB");
+    EXPECT_EQ(clean_text_view("\r\0"s, 5, scratch), "");
 }
 
 TEST(CleanText, NeverExceedsItsLimit) {
@@ -110,7 +122,19 @@ TEST(Keys, NameAndPhone) {
         {"123456", "123456"},                 {"812345678901", "812345678901"},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(phone_key(c.in), c.key) << c.in;
+    for (const Case& c : cases) {
+        EXPECT_EQ(phone_key(c.in), c.key) << c.in;
+        EXPECT_EQ(has_phone_key(c.in), c.key.has_value()) << c.in;
+    }
+
+    // The appending forms add the same key after what the text holds, or nothing.
+    std::string keys = "x";
+    EXPECT_FALSE(append_phone_key(keys, "12345"));
+    EXPECT_FALSE(append_name_key(keys, " \t\xE3\x80\x80"));
+    EXPECT_EQ(keys, "x");
+    EXPECT_TRUE(append_phone_key(keys, "8 (912) 345-67-89"));
+    EXPECT_TRUE(append_name_key(keys, " ΟΔΟΣ  Βήτα"));
+    EXPECT_EQ(keys, "x79123456789" + *name_key(" ΟΔΟΣ  Βήτα"));
 }
 
 TEST(ContactTests, ValidPhoneAndContent) {
@@ -133,6 +157,9 @@ TEST(ContactTests, ValidPhoneAndContent) {
 TEST(Unicode, CaseMappingAndProperties) {
     EXPECT_EQ(to_lower("ÀÉÎ Straße İ"), "àéî straße i\xCC\x87");
     EXPECT_EQ(to_upper("straße begin:vcard"), "STRASSE BEGIN:VCARD");
+    std::string tail = "ÀB ΟΔΟΣ";
+    lower_from(tail, 2);  // the bytes before stay as they are
+    EXPECT_EQ(tail, "Àb οδος");
     EXPECT_TRUE(is_alphabetic(U'Ж'));
     EXPECT_FALSE(is_alphabetic(U'5'));
     EXPECT_TRUE(is_white_space(0x205F));
@@ -242,6 +269,27 @@ TEST(Utf8, RandomLongTextsAgreeWithTheTable) {
 TEST(Unicode, WhiteSpaceAgreesWithIcuEverywhere) {
     for (UChar32 cp = 0; cp <= 0x10FFFF; ++cp)
         ASSERT_EQ(is_white_space(static_cast<char32_t>(cp)), static_cast<bool>(u_isUWhiteSpace(cp))) << cp;
+}
+
+// to_lower leaves texts whose characters all map to themselves alone; ICU's
+// full mapping must agree, character by character and in context.
+TEST(Unicode, LowerCaseAgreesWithIcuEverywhere) {
+    auto icu_lower = [](const std::string& text) {
+        std::string out(4 * text.size() + 8, '\0');
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = icu::CaseMap::utf8ToLower("", 0, text.data(), static_cast<int32_t>(text.size()), out.data(),
+                                                    static_cast<int32_t>(out.size()), nullptr, status);
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    };
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string one;
+        utf8::append(one, cp);
+        ASSERT_EQ(to_lower(one), icu_lower(one)) << static_cast<std::uint32_t>(cp);
+        const std::string framed = "\xCE\x91" + one + "\xCE\xA3 " + one;  // Α…Σ …: a final sigma either side
+        ASSERT_EQ(to_lower(framed), icu_lower(framed)) << static_cast<std::uint32_t>(cp);
+    }
 }
 
 TEST(Unicode, TrimAtEveryKindOfEnd) {

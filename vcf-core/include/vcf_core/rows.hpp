@@ -28,5 +28,8 @@ struct MappedRows {
 MappedRows rows_to_contacts(std::span<const Row> rows, const ColumnMapping& mapping);
 Contact row_to_contact(const Row& row, const ColumnMapping& mapping);
 std::vector<Contact> contacts_from_rows(std::vector<ContactRow> rows);
+// contacts_from_rows(rows_to_contacts(rows, mapping).contacts), each contact
+// built where it stays.
+std::vector<Contact> contacts_with_content(std::span<const Row> rows, const ColumnMapping& mapping);
 
 }  // namespace vcf_core

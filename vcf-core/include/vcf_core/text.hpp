@@ -14,6 +14,8 @@ std::string remove_nul_and_cr(std::string_view text);
 std::string strip_control_chars(std::string_view text);
 // remove_nul_and_cr, trim, then the first `limit` characters.
 std::string clean_text(std::string_view text, std::size_t limit);
+// The same as a view into `text`, or into `scratch` when NUL or CR had to go.
+std::string_view clean_text_view(std::string_view text, std::size_t limit, std::string& scratch);
 std::string keep_phone_chars(std::string_view text);
 std::string digits_only(std::string_view text);
 
@@ -24,6 +26,11 @@ void finalize_names(Contact& contact);
 
 std::optional<std::string> name_key(std::string_view text);
 std::optional<std::string> phone_key(std::string_view text);
+// The key appended to `out`; false, and `out` unchanged, when there is none.
+bool append_name_key(std::string& out, std::string_view text);
+bool append_phone_key(std::string& out, std::string_view text);
+// Whether phone_key gives a key, without building it.
+bool has_phone_key(std::string_view text);
 bool has_valid_phone(const Contact& contact);
 bool has_content(const Contact& contact);
 

@@ -15,6 +15,8 @@ bool is_alphabetic(char32_t cp);
 // Full, language-independent case mapping of the whole text (final sigma
 // included).
 std::string to_lower(std::string_view text);
+// to_lower of `text` from `start` on, in place.
+void lower_from(std::string& text, std::size_t start);
 std::string to_upper(std::string_view text);
 
 // `trim` past its fast path.

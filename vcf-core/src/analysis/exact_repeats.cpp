@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
+#include "analysis/first_seen.hpp"
+#include "analysis/repeats.hpp"
 #include "vcf_core/analysis.hpp"
 #include "vcf_core/text.hpp"
 
@@ -8,38 +10,64 @@ namespace vcf_core {
 
 namespace {
 
-struct RowHash {
-    std::size_t operator()(const Row* row) const noexcept {
-        std::size_t h = row->size();
-        for (const std::string& cell : *row)
-            h ^= std::hash<std::string_view>{}(cell) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-        return h;
-    }
-};
-
-// Cell for cell, byte for byte; rows of different lengths differ.
-struct RowEqual {
-    bool operator()(const Row* a, const Row* b) const noexcept { return *a == *b; }
-};
+std::uint64_t row_hash(const Row& row) {
+    std::uint64_t h = row.size();
+    for (const std::string_view cell : row) h = text_hash(cell, h);
+    return h;
+}
 
 }  // namespace
 
+std::vector<std::size_t> repeated_rows(std::span<const Row> rows) {
+    std::vector<std::size_t> repeated;
+    FirstSeen seen(rows.size());
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        // Cell for cell, byte for byte; rows of different lengths differ.
+        auto same = [&](std::uint32_t earlier) { return rows[earlier] == rows[i]; };
+        const auto index = static_cast<std::uint32_t>(i);
+        if (seen.find_or_add(row_hash(rows[i]), index, same) != index) repeated.push_back(i);
+    }
+    return repeated;
+}
+
+std::uint64_t exact_repeat_count(std::span<const Row> rows, const MappedRows& mapped) {
+    std::uint64_t count = 0;
+    // Both lists ascend, so one cursor finds whether a row yielded a contact.
+    auto contact = mapped.contacts.begin();
+    for (const std::size_t i : repeated_rows(rows)) {
+        while (contact != mapped.contacts.end() && contact->row_number < i + 1) ++contact;
+        if (contact != mapped.contacts.end() && contact->row_number == i + 1) ++count;
+    }
+    return count;
+}
+
 std::set<std::uint64_t> exact_repeat_rows(std::span<const Row> rows, const ColumnMapping& mapping) {
     std::set<std::uint64_t> repeats;
-    std::unordered_set<const Row*, RowHash, RowEqual> seen;
-    seen.reserve(rows.size());
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        if (seen.insert(&rows[i]).second) continue;
+    for (const std::size_t i : repeated_rows(rows))
         if (has_content(row_to_contact(rows[i], mapping))) repeats.insert(i);
-    }
     return repeats;
 }
 
-std::vector<Row> rows_without_repeats(std::span<const Row> rows, const std::set<std::uint64_t>& indices) {
+namespace {
+
+template <typename Rows, typename Take>
+std::vector<Row> kept_rows(Rows& rows, const std::set<std::uint64_t>& indices, Take take) {
     std::vector<Row> kept;
-    kept.reserve(rows.size());
+    kept.reserve(rows.size() - std::min(indices.size(), rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!indices.contains(i)) kept.push_back(rows[i]);
+        if (!indices.contains(i)) kept.push_back(take(rows[i]));
+    return kept;
+}
+
+}  // namespace
+
+std::vector<Row> rows_without_repeats(std::span<const Row> rows, const std::set<std::uint64_t>& indices) {
+    return kept_rows(rows, indices, [](const Row& row) { return row; });
+}
+
+std::vector<Row> rows_without_repeats(std::vector<Row>&& rows, const std::set<std::uint64_t>& indices) {
+    std::vector<Row> kept = kept_rows(rows, indices, [](Row& row) { return std::move(row); });
+    rows.clear();
     return kept;
 }
 

@@ -39,7 +39,7 @@ bool has_exponent_shape(std::string_view cell) {
     return false;
 }
 
-bool is_suspicious_phone(std::string_view cell) { return !phone_key(cell) || has_exponent_shape(cell); }
+bool is_suspicious_phone(std::string_view cell) { return !has_phone_key(cell) || has_exponent_shape(cell); }
 
 bool has_kind(const ColumnMapping& mapping, std::initializer_list<ColumnKind> kinds) {
     return std::ranges::any_of(mapping, [&](const auto& entry) {
@@ -47,11 +47,11 @@ bool has_kind(const ColumnMapping& mapping, std::initializer_list<ColumnKind> ki
     });
 }
 
-// Whether some non-blank cell of `kind` in the row fails `refused`.
+// Whether some non-blank cell of the columns, ascending, fails `refused`.
 template <typename Refused>
-bool has_refused_cell(const Row& row, const ColumnMapping& mapping, ColumnKind kind, Refused refused) {
-    for (const auto& [column, k] : mapping) {
-        if (k != kind || column >= row.size()) continue;
+bool has_refused_cell(const Row& row, const std::vector<std::uint64_t>& columns, Refused refused) {
+    for (const std::uint64_t column : columns) {
+        if (column >= row.size()) continue;
         const std::string_view cell = row[column];
         if (trim(cell).empty()) continue;
         if (refused(cell)) return true;
@@ -61,6 +61,12 @@ bool has_refused_cell(const Row& row, const ColumnMapping& mapping, ColumnKind k
 
 bool has_channel(const Contact& c) {
     return has_valid_phone(c) || has_valid_primary_email(c.email) || has_valid_extra_email(c.emails);
+}
+
+// Whether display_name is not empty, without building it: the first and
+// last name joined by a blank are blank only when both are.
+bool has_display_name(const Contact& c) {
+    return !c.full_name.empty() || !trim(c.first_name).empty() || !trim(c.last_name).empty();
 }
 
 Warning make_warning(WarningKind kind, std::uint64_t count, std::vector<std::uint64_t> examples = {}) {
@@ -74,7 +80,10 @@ void append_tally(std::vector<Warning>& warnings, WarningKind kind, Tally& tally
 }  // namespace
 
 AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& mapping) {
-    const MappedRows mapped = rows_to_contacts(rows, mapping);
+    return analyze_mapping(rows, mapping, rows_to_contacts(rows, mapping));
+}
+
+AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& mapping, const MappedRows& mapped) {
     AnalysisReport report;
     report.total_data_rows = mapped.data_rows;
     report.contacts_found = mapped.contacts.size();
@@ -84,19 +93,21 @@ AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& m
     if (!has_kind(mapping, {ColumnKind::full_name, ColumnKind::first_name, ColumnKind::last_name}))
         report.warnings.push_back(make_warning(WarningKind::no_name_mapping, 0));
 
+    const std::vector<std::uint64_t> email_columns = columns_of(mapping, ColumnKind::email);
+    const std::vector<std::uint64_t> phone_columns = columns_of(mapping, ColumnKind::phone);
     Tally missing_channel, missing_name, invalid_email, suspicious_phone;
     for (const ContactRow& contact_row : mapped.contacts) {
         const Contact& c = contact_row.contact;
         if (!has_channel(c))
             missing_channel.record(contact_row.row_number);
-        else if (display_name(c).empty())
+        else if (!has_display_name(c))
             missing_name.record(contact_row.row_number);
 
         const Row& row = rows[contact_row.row_number - 1];
-        auto refused_email = [](std::string_view cell) { return !validate_email(cell); };
-        if (has_refused_cell(row, mapping, ColumnKind::email, refused_email))
+        auto refused_email = [](std::string_view cell) { return !valid_email_view(cell); };
+        if (has_refused_cell(row, email_columns, refused_email))
             invalid_email.record(contact_row.row_number);
-        if (has_refused_cell(row, mapping, ColumnKind::phone, is_suspicious_phone))
+        if (has_refused_cell(row, phone_columns, is_suspicious_phone))
             suspicious_phone.record(contact_row.row_number);
     }
 

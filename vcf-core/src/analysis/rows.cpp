@@ -14,68 +14,97 @@ namespace {
 
 constexpr std::size_t kind_count = column_kind_names.size();
 
+// Each kind's columns, ascending.
+using KindColumns = std::array<std::vector<std::uint64_t>, kind_count>;
+
+KindColumns kind_columns(const ColumnMapping& mapping) {
+    KindColumns columns;
+    for (std::size_t k = 0; k < kind_count; ++k) columns[k] = columns_of(mapping, static_cast<ColumnKind>(k));
+    return columns;
+}
+
+const std::vector<std::uint64_t>& of_kind(const KindColumns& columns, ColumnKind kind) {
+    return columns[static_cast<std::size_t>(kind)];
+}
+
 // Of several columns of one kind, the lowest one that is not blank.
-std::array<std::string_view, kind_count> chosen_cells(const Row& row, const ColumnMapping& mapping) {
-    std::array<std::string_view, kind_count> chosen{};
-    std::array<bool, kind_count> found{};
-    for (const auto& [column, kind] : mapping) {
-        const auto k = static_cast<std::size_t>(kind);
-        if (found[k]) continue;
+std::string_view chosen_cell(const Row& row, const std::vector<std::uint64_t>& columns) {
+    for (const std::uint64_t column : columns) {
         const std::string_view cell = cell_at(row, column);
-        if (trim(cell).empty()) continue;
-        chosen[k] = cell;
-        found[k] = true;
+        if (!trim(cell).empty()) return cell;
     }
-    return chosen;
+    return {};
 }
 
-void add_phones(Contact& contact, const Row& row, const ColumnMapping& mapping) {
-    // The k-th phone column pairs with the k-th extension column.
-    auto extension = mapping.begin();
-    for (const auto& [column, kind] : mapping) {
-        if (kind != ColumnKind::phone) continue;
-        const std::string phone = clean_text(cell_at(row, column), limits::max_cell_chars);
-        while (extension != mapping.end() && extension->second != ColumnKind::extension) ++extension;
-        std::string_view extension_text;
-        if (extension != mapping.end()) {
-            extension_text = cell_at(row, extension->first);
-            ++extension;
-        }
-        add_phone(contact, phone, extension_text);
-    }
-}
-
-}  // namespace
-
-Contact row_to_contact(const Row& row, const ColumnMapping& mapping) {
-    const auto chosen = chosen_cells(row, mapping);
+// Fills a new contact. `scratch` is reused from row to row, so cleaning a
+// cell copies nothing unless it holds NUL or CR.
+void fill_contact(Contact& contact, const Row& row, const KindColumns& columns, std::string& scratch) {
     auto chosen_text = [&](ColumnKind kind, std::size_t limit) {
-        return clean_text(chosen[static_cast<std::size_t>(kind)], limit);
+        return std::string(clean_text_view(chosen_cell(row, of_kind(columns, kind)), limit, scratch));
     };
-    Contact contact;
     contact.first_name = chosen_text(ColumnKind::first_name, limits::max_name_chars);
     contact.last_name = chosen_text(ColumnKind::last_name, limits::max_name_chars);
     contact.full_name = chosen_text(ColumnKind::full_name, limits::max_name_chars);
     contact.organization = chosen_text(ColumnKind::organization, limits::max_name_chars);
     contact.note = chosen_text(ColumnKind::note, limits::max_note_chars);
-    add_phones(contact, row, mapping);
-    for (const auto& [column, kind] : mapping)
-        if (kind == ColumnKind::email) add_email(contact, clean_text(cell_at(row, column), limits::max_cell_chars));
+
+    // The k-th phone column pairs with the k-th extension column.
+    const std::vector<std::uint64_t>& phones = of_kind(columns, ColumnKind::phone);
+    const std::vector<std::uint64_t>& extensions = of_kind(columns, ColumnKind::extension);
+    for (std::size_t k = 0; k < phones.size(); ++k) {
+        const std::string_view phone = clean_text_view(cell_at(row, phones[k]), limits::max_cell_chars, scratch);
+        const std::string_view extension = k < extensions.size() ? cell_at(row, extensions[k]) : std::string_view();
+        add_phone(contact, phone, extension);
+    }
+    for (const std::uint64_t column : of_kind(columns, ColumnKind::email))
+        add_email(contact, clean_text_view(cell_at(row, column), limits::max_cell_chars, scratch));
     finalize_names(contact);
+}
+
+// Builds each data row's contact in place at the end of `list` and drops it
+// again when it has no content, so no contact is ever moved; the number of
+// rows dropped. `contact_of` gives the contact of the entry made for the row
+// at table index i.
+template <typename Entry, typename ContactOf>
+std::uint64_t append_contacts(std::vector<Entry>& list, std::span<const Row> rows, const ColumnMapping& mapping,
+                              ContactOf contact_of) {
+    list.reserve(rows.empty() ? 0 : rows.size() - 1);
+    const KindColumns columns = kind_columns(mapping);
+    std::string scratch;
+    std::uint64_t skipped = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        Contact& contact = contact_of(list.emplace_back(), i);
+        fill_contact(contact, rows[i], columns, scratch);
+        if (has_content(contact)) continue;
+        list.pop_back();
+        ++skipped;
+    }
+    return skipped;
+}
+
+}  // namespace
+
+Contact row_to_contact(const Row& row, const ColumnMapping& mapping) {
+    Contact contact;
+    std::string scratch;
+    fill_contact(contact, row, kind_columns(mapping), scratch);
     return contact;
 }
 
 MappedRows rows_to_contacts(std::span<const Row> rows, const ColumnMapping& mapping) {
     MappedRows mapped;
     mapped.data_rows = rows.empty() ? 0 : rows.size() - 1;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        Contact contact = row_to_contact(rows[i], mapping);
-        if (has_content(contact))
-            mapped.contacts.push_back(ContactRow{std::move(contact), i + 1});
-        else
-            ++mapped.skipped;
-    }
+    mapped.skipped = append_contacts(mapped.contacts, rows, mapping, [](ContactRow& added, std::size_t i) -> Contact& {
+        added.row_number = i + 1;
+        return added.contact;
+    });
     return mapped;
+}
+
+std::vector<Contact> contacts_with_content(std::span<const Row> rows, const ColumnMapping& mapping) {
+    std::vector<Contact> contacts;
+    append_contacts(contacts, rows, mapping, [](Contact& added, std::size_t) -> Contact& { return added; });
+    return contacts;
 }
 
 std::vector<Contact> contacts_from_rows(std::vector<ContactRow> rows) {

@@ -32,12 +32,12 @@ Result<ConvertOutput> table_to_vcard(std::string_view file_name, std::string_vie
     const ColumnMapping& mapping = options.mapping ? *options.mapping : table->guessed_mapping;
     std::vector<Row> kept;
     if (options.exclude_duplicates) {
-        kept = rows_without_repeats(table->rows, exact_repeat_rows(table->rows, mapping));
-        table->rows.clear();
+        const std::set<std::uint64_t> repeats = exact_repeat_rows(table->rows, mapping);
+        kept = rows_without_repeats(std::move(table->rows), repeats);
     }
     const std::vector<Row>& rows = options.exclude_duplicates ? kept : table->rows;
 
-    std::vector<Contact> contacts = contacts_from_rows(rows_to_contacts(rows, mapping).contacts);
+    std::vector<Contact> contacts = contacts_with_content(rows, mapping);
     if (contacts.empty()) return std::unexpected(CoreError::empty_result());
     return ConvertOutput{write_vcf(contacts), contacts.size()};
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,19 @@ namespace vcf_core {
 namespace {
 
 bool has_white_space(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) < 0x80) {  // ASCII without the call
-            if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
-            ++i;
-            continue;
-        }
-        if (is_white_space(utf8::next(text, i))) return true;
+    // Every White_Space character is an ASCII byte up to the blank or starts
+    // with one of the bytes C2, E1, E2 and E3: any other byte, inner bytes of
+    // characters (80 to BF) included, is passed over with one table look-up.
+    static constexpr auto may_start = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b <= ' '; ++b) table[b] = true;
+        for (const std::size_t b : {0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
+        return table;
+    }();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!may_start[static_cast<unsigned char>(text[i])]) continue;
+        std::size_t next = i;
+        if (is_white_space(utf8::next(text, next))) return true;
     }
     return false;
 }
@@ -35,15 +41,21 @@ bool starts_with_mailto(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> validate_email(std::string_view text) {
+std::optional<std::string_view> valid_email_view(std::string_view text) {
     const std::string_view address = trim(text);
     const std::size_t at = address.find('@');
     if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) return std::nullopt;
     const std::string_view local = address.substr(0, at);
     const std::string_view domain = address.substr(at + 1);
-    if (local.empty() || domain.empty() || has_white_space(local) || has_white_space(domain)) return std::nullopt;
+    // The '@' between them is no white space: one scan serves both parts.
+    if (local.empty() || domain.empty() || has_white_space(address)) return std::nullopt;
     if (!has_dotted_labels(domain)) return std::nullopt;
-    return std::string(address);
+    return address;
+}
+
+std::optional<std::string> validate_email(std::string_view text) {
+    if (const auto address = valid_email_view(text)) return std::string(*address);
+    return std::nullopt;
 }
 
 void add_email(Contact& contact, std::string_view text) {
@@ -57,11 +69,11 @@ void add_email(Contact& contact, std::string_view text) {
         contact.emails.push_back(std::move(*address));
 }
 
-bool has_valid_primary_email(std::string_view email) { return !email.empty() && validate_email(email).has_value(); }
+bool has_valid_primary_email(std::string_view email) { return !email.empty() && valid_email_view(email).has_value(); }
 
 bool has_valid_extra_email(const std::vector<std::string>& emails) {
     for (const std::string& e : emails)
-        if (!e.empty() && validate_email(e)) return true;
+        if (!e.empty() && valid_email_view(e)) return true;
     return false;
 }
 

@@ -84,9 +84,7 @@ std::optional<ExtensionMatch> search_extension_pattern(std::string_view text, st
 
 bool has_sci_notation(std::string_view text) {
     // Only 'e' and 'E' fold to 'e', so a text without them cannot match.
-    bool has_e = false;
-    for (const char c : text) has_e = has_e || c == 'e' || c == 'E';
-    if (!has_e) return false;
+    if (text.find('e') == std::string_view::npos && text.find('E') == std::string_view::npos) return false;
     return sci_notation_regex().search(text).has_value();
 }
 

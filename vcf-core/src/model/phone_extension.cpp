@@ -1,4 +1,6 @@
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/patterns.hpp"
@@ -89,10 +91,15 @@ std::size_t earliest_start(std::string_view text) {
 // Every introducer holds an 'x', a '#', a 'd' or a Cyrillic letter, and no
 // other character folds to those ASCII letters.
 bool may_hold_introducer(std::string_view text) {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 || c == 'x' || c == 'X' || c == '#' || c == 'd' || c == 'D') return true;
-    }
+    // One table look-up a byte instead of six comparisons.
+    static constexpr auto marks = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0x80; b < 0x100; ++b) table[b] = true;
+        for (const char c : std::string_view("xX#dD")) table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    for (const char c : text)
+        if (marks[static_cast<unsigned char>(c)]) return true;
     return false;
 }
 
