@@ -60,13 +60,23 @@ std::string digits_only(std::string_view text) {
 
 namespace {
 
+// First name, one blank and last name, trimmed, appended to `out`.
+void append_first_and_last(std::string& out, const Contact& c) {
+    const std::size_t start = out.size();
+    out.reserve(start + c.first_name.size() + 1 + c.last_name.size());
+    out.append(c.first_name).append(" ").append(c.last_name);
+    const std::string_view both = std::string_view(out).substr(start);
+    const std::string_view trimmed = trim(both);
+    if (trimmed.size() == both.size()) return;
+    const auto lead = static_cast<std::size_t>(trimmed.data() - both.data());
+    out.resize(start + lead + trimmed.size());
+    out.erase(start, lead);
+}
+
 std::string first_and_last(const Contact& c) {
     std::string both;
-    both.reserve(c.first_name.size() + 1 + c.last_name.size());
-    both.append(c.first_name).append(" ").append(c.last_name);
-    const std::string_view trimmed = trim(both);
-    if (trimmed.size() == both.size()) return both;
-    return std::string(trimmed);
+    append_first_and_last(both, c);
+    return both;
 }
 
 void join_onto(std::string& out, std::string_view piece) {
@@ -102,8 +112,9 @@ std::string emails_joined(const Contact& contact) {
 }
 
 void finalize_names(Contact& contact) {
+    // Built in the fields' own room: a contact may be reused from row to row.
     if (contact.full_name.empty()) {
-        contact.full_name = first_and_last(contact);
+        append_first_and_last(contact.full_name, contact);
         return;
     }
     if (!contact.first_name.empty() || !contact.last_name.empty()) return;
@@ -111,8 +122,8 @@ void finalize_names(Contact& contact) {
     for (std::size_t i = 0; i < full.size();) {
         const std::size_t start = i;
         if (is_white_space(utf8::next(full, i))) {
-            contact.first_name = std::string(full.substr(0, start));
-            contact.last_name = std::string(trim(full.substr(start)));
+            contact.first_name.assign(full.substr(0, start));
+            contact.last_name.assign(trim(full.substr(start)));
             return;
         }
     }

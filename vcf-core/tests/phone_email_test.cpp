@@ -76,6 +76,15 @@ TEST(AddPhone, CleansSplitsAndDrops) {
         EXPECT_EQ(contact.phone, c.number) << c.phone;
         EXPECT_EQ(contact.extension, c.want_extension) << c.phone;
         EXPECT_TRUE(contact.phones.empty()) << c.phone;
+
+        // Filed as a further phone the same, or not at all.
+        Contact further;
+        further.phone = "1";
+        add_phone(further, c.phone, c.extension);
+        const std::vector<Phone> want =
+            c.stored ? std::vector<Phone>{{c.number, c.want_extension}} : std::vector<Phone>{};
+        EXPECT_EQ(further.phones, want) << c.phone;
+        EXPECT_EQ(further.extension, "") << c.phone;
     }
 }
 

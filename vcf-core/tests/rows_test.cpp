@@ -156,3 +156,33 @@ TEST(ContactsWithContent, SameAsTheNumberedListWithoutNumbers) {
     EXPECT_TRUE(contacts_with_content({}, mapping).empty());
     EXPECT_TRUE(contacts_with_content(rows, {}).empty());
 }
+
+// One record serves every row: nothing of an earlier row may stay in it.
+TEST(ForEachContact, SameContactsAsTheListThoughOneRecordIsReused) {
+    const ColumnMapping mapping{{0, K::first_name}, {1, K::last_name}, {2, K::full_name}, {3, K::phone},
+                                {4, K::extension},  {5, K::phone},     {6, K::email},     {7, K::email},
+                                {8, K::organization}, {9, K::note}};
+    const std::string long_name(40, 'n');
+    const auto rows = with_header({
+        {"Anna", "Schmidt", "", "555 0100", "12", "8 912 345-67-89", "a@x.example", "b@x.example", "ACME", "n"},
+        {"", "", "Boris Orlov"},
+        {"", "", "", "555 0200 x7"},
+        {},
+        {long_name, "", "", "+7 (912) 345-67-89 доб. 123", "", "555 0300", "", "c@x.example"},
+        {"", "", "Cher", "", "", "", "mailto:d@x.example"},
+        {"", "", "", "", "", "", "", "", "Only an organization", "and a note"},
+        {"Eva"},
+    });
+    std::vector<Contact> visited;
+    const std::uint64_t count = for_each_contact(rows, mapping, [&](const Contact& c) { visited.push_back(c); });
+    EXPECT_EQ(visited, contacts_with_content(rows, mapping));
+    EXPECT_EQ(count, visited.size());
+    EXPECT_EQ(for_each_contact(rows, {}, [](const Contact&) { FAIL(); }), 0u);
+}
+
+TEST(MappedCellBytes, CountsTheMappedCellsOfDataRows) {
+    const auto rows = with_header({{"ab", "cde", "f"}, {"g"}, {}});
+    EXPECT_EQ(mapped_cell_bytes(rows, {{0, K::full_name}, {2, K::note}, {7, K::phone}}), 4u);
+    EXPECT_EQ(mapped_cell_bytes(rows, {}), 0u);
+    EXPECT_EQ(mapped_cell_bytes({}, {{0, K::full_name}}), 0u);
+}

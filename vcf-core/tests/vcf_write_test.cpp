@@ -142,3 +142,67 @@ TEST(WriteVcf, FoldedLinesStayShortAndBlankFree) {
     }
     EXPECT_TRUE(out.ends_with("END:VCARD\r\n\r\n"));
 }
+
+// Escaping looks at sixteen bytes at a time: a character to escape is found
+// wherever it stands, in a block, across the last one or in a short tail.
+TEST(VcardEscape, EveryPositionOfLongAndShortValues) {
+    auto plain_escape = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            if (c == '\\' || c == ';' || c == ',') out.push_back('\\');
+            if (c == '\n')
+                out.append("\\n");
+            else
+                out.push_back(c);
+        }
+        return out;
+    };
+    for (const std::size_t size : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 70u}) {
+        for (const char special : {'\\', ';', ',', '\n'}) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'a');
+                text[at] = special;
+                if (at + 3 < size) text[at + 3] = special;
+                ASSERT_EQ(vcard_escape(text), plain_escape(text)) << size << " " << at;
+            }
+        }
+        EXPECT_EQ(vcard_escape(std::string(size, ':')), std::string(size, ':'));
+    }
+}
+
+TEST(AppendFolded, WritesThePiecesOfFoldLine) {
+    const std::string lines[] = {"",
+                                 "NOTE:short",
+                                 "NOTE:" + std::string(71, 'a'),
+                                 "NOTE:a" + repeat("\xD0\x96", 40),
+                                 "NOTE:" + std::string(72, 'a') + std::string(100, ' ') + "end",
+                                 std::string(75 + 74 + 74 + 3, 'x')};
+    for (const std::string& line : lines) {
+        std::string want = "kept";
+        bool first = true;
+        for (const std::string_view piece : fold_line(line)) {
+            want.append(first ? "" : " ").append(piece).append("\r\n");
+            first = false;
+        }
+        std::string out = "kept";
+        append_folded(out, line);
+        EXPECT_EQ(out, want) << line;
+    }
+}
+
+TEST(VcardWriter, OneCardAtATimeGivesWriteVcfText) {
+    const std::vector<Contact> contacts = {
+        {.first_name = "Ivan", .last_name = "Orlov", .phone = "+7 999 1", .extension = "12"},
+        {.organization = "no content"},
+        {.full_name = "ACME", .note = repeat("Привет, мир; ", 20)},
+        {.phones = {{"555 0100", ""}}, .email = "a@x.example"},
+    };
+    VcardWriter writer;
+    for (const Contact& c : contacts) writer.add(c);
+    EXPECT_EQ(writer.take_text(), write_vcf(contacts));
+
+    VcardWriter reserved;
+    reserved.reserve_for(1, 0);
+    reserved.add(contacts[0]);
+    EXPECT_EQ(reserved.take_text(), write_vcf({contacts[0]}));
+}

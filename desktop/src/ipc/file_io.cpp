@@ -342,6 +342,10 @@ std::expected<InputFile, CommandError> read_input(const std::string& path) {
     if (file.get() < 0) return std::unexpected(io_error(os_error_text(errno)));
     if (auto regular = refuse_irregular(file.get()); !regular) return std::unexpected(regular.error());
     InputFile input{file_name_of(path), {}};
+    // Room for the whole file at once; one that changes meanwhile is still read to its end.
+    struct stat status;
+    if (::fstat(file.get(), &status) == 0 && status.st_size > 0)
+        input.bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::array<char, 65536> chunk;
     while (true) {
         const ssize_t n = ::read(file.get(), chunk.data(), chunk.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -31,5 +32,11 @@ std::vector<Contact> contacts_from_rows(std::vector<ContactRow> rows);
 // contacts_from_rows(rows_to_contacts(rows, mapping).contacts), each contact
 // built where it stays.
 std::vector<Contact> contacts_with_content(std::span<const Row> rows, const ColumnMapping& mapping);
+// Calls `visit` with each contact of contacts_with_content in turn, all of
+// them built in one record reused from row to row; the number of contacts.
+std::uint64_t for_each_contact(std::span<const Row> rows, const ColumnMapping& mapping,
+                               const std::function<void(const Contact&)>& visit);
+// The bytes of the data rows' cells that the mapping reads.
+std::size_t mapped_cell_bytes(std::span<const Row> rows, const ColumnMapping& mapping);
 
 }  // namespace vcf_core

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vcf_core/error.hpp"
@@ -43,5 +44,23 @@ std::string vcard_escape(std::string_view text);
 // Pieces of one logical line as views into it; every piece after the first
 // is written after one space.
 std::vector<std::string_view> fold_line(std::string_view line);
+// The pieces of `line` appended to `out` as written: CR LF after each, a
+// space before each but the first.
+void append_folded(std::string& out, std::string_view line);
+
+// The text of write_vcf built one card at a time, for contacts that are made
+// one after another and never held all at once.
+class VcardWriter {
+public:
+    // Room for `cards` cards whose values hold `value_bytes` together.
+    void reserve_for(std::size_t cards, std::size_t value_bytes);
+    // Writes nothing for a contact without content.
+    void add(const Contact& contact);
+    std::string take_text() { return std::move(out_); }
+
+private:
+    std::string out_;
+    std::string long_line_;  // a line being folded, its room kept
+};
 
 }  // namespace vcf_core

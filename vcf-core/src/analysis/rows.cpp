@@ -36,17 +36,23 @@ std::string_view chosen_cell(const Row& row, const std::vector<std::uint64_t>& c
     return {};
 }
 
-// Fills a new contact. `scratch` is reused from row to row, so cleaning a
-// cell copies nothing unless it holds NUL or CR.
+// Fills the contact from the row. It may be one used for an earlier row:
+// every field is set or emptied, and the texts keep their room. `scratch`
+// is reused too, so cleaning a cell copies nothing unless it holds NUL or CR.
 void fill_contact(Contact& contact, const Row& row, const KindColumns& columns, std::string& scratch) {
-    auto chosen_text = [&](ColumnKind kind, std::size_t limit) {
-        return std::string(clean_text_view(chosen_cell(row, of_kind(columns, kind)), limit, scratch));
+    auto set_chosen = [&](std::string& field, ColumnKind kind, std::size_t limit) {
+        field.assign(clean_text_view(chosen_cell(row, of_kind(columns, kind)), limit, scratch));
     };
-    contact.first_name = chosen_text(ColumnKind::first_name, limits::max_name_chars);
-    contact.last_name = chosen_text(ColumnKind::last_name, limits::max_name_chars);
-    contact.full_name = chosen_text(ColumnKind::full_name, limits::max_name_chars);
-    contact.organization = chosen_text(ColumnKind::organization, limits::max_name_chars);
-    contact.note = chosen_text(ColumnKind::note, limits::max_note_chars);
+    set_chosen(contact.first_name, ColumnKind::first_name, limits::max_name_chars);
+    set_chosen(contact.last_name, ColumnKind::last_name, limits::max_name_chars);
+    set_chosen(contact.full_name, ColumnKind::full_name, limits::max_name_chars);
+    set_chosen(contact.organization, ColumnKind::organization, limits::max_name_chars);
+    set_chosen(contact.note, ColumnKind::note, limits::max_note_chars);
+    contact.phone.clear();
+    contact.extension.clear();
+    contact.phones.clear();
+    contact.email.clear();
+    contact.emails.clear();
 
     // The k-th phone column pairs with the k-th extension column.
     const std::vector<std::uint64_t>& phones = of_kind(columns, ColumnKind::phone);
@@ -105,6 +111,28 @@ std::vector<Contact> contacts_with_content(std::span<const Row> rows, const Colu
     std::vector<Contact> contacts;
     append_contacts(contacts, rows, mapping, [](Contact& added, std::size_t) -> Contact& { return added; });
     return contacts;
+}
+
+std::uint64_t for_each_contact(std::span<const Row> rows, const ColumnMapping& mapping,
+                               const std::function<void(const Contact&)>& visit) {
+    const KindColumns columns = kind_columns(mapping);
+    std::string scratch;
+    Contact contact;
+    std::uint64_t count = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        fill_contact(contact, rows[i], columns, scratch);
+        if (!has_content(contact)) continue;
+        visit(contact);
+        ++count;
+    }
+    return count;
+}
+
+std::size_t mapped_cell_bytes(std::span<const Row> rows, const ColumnMapping& mapping) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        for (const auto& entry : mapping) bytes += cell_at(rows[i], entry.first).size();
+    return bytes;
 }
 
 std::vector<Contact> contacts_from_rows(std::vector<ContactRow> rows) {

@@ -37,9 +37,12 @@ Result<ConvertOutput> table_to_vcard(std::string_view file_name, std::string_vie
     }
     const std::vector<Row>& rows = options.exclude_duplicates ? kept : table->rows;
 
-    std::vector<Contact> contacts = contacts_with_content(rows, mapping);
-    if (contacts.empty()) return std::unexpected(CoreError::empty_result());
-    return ConvertOutput{write_vcf(contacts), contacts.size()};
+    // Each contact is written as soon as it is built: none is kept.
+    VcardWriter writer;
+    writer.reserve_for(rows.size() - 1, mapped_cell_bytes(rows, mapping));
+    const std::uint64_t count = for_each_contact(rows, mapping, [&](const Contact& c) { writer.add(c); });
+    if (count == 0) return std::unexpected(CoreError::empty_result());
+    return ConvertOutput{writer.take_text(), count};
 }
 
 }  // namespace

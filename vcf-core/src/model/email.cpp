@@ -61,12 +61,12 @@ std::optional<std::string> validate_email(std::string_view text) {
 void add_email(Contact& contact, std::string_view text) {
     std::string_view rest = trim(text);
     if (starts_with_mailto(rest)) rest.remove_prefix(7);
-    auto address = validate_email(rest);
+    const auto address = valid_email_view(rest);
     if (!address) return;
     if (contact.email.empty())
-        contact.email = std::move(*address);
+        contact.email.assign(*address);
     else
-        contact.emails.push_back(std::move(*address));
+        contact.emails.emplace_back(*address);
 }
 
 bool has_valid_primary_email(std::string_view email) { return !email.empty() && valid_email_view(email).has_value(); }

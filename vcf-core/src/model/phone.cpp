@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,9 @@ bool has_ascii_digit(std::string_view text) {
     return false;
 }
 
-// Every run of white space becomes one blank; the text is already trimmed.
-std::string collapse_white_space(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+// Every run of white space becomes one blank, appended to `out`; the text is
+// already trimmed.
+void append_collapsed(std::string& out, std::string_view text) {
     bool in_space = false;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t start = i;
@@ -33,35 +33,48 @@ std::string collapse_white_space(std::string_view text) {
         in_space = false;
         out.append(text.substr(start, i - start));
     }
-    return out;
 }
 
-bool is_ascii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
+// What the stored number makes of each byte of an ASCII text.
+enum class PhoneByte : unsigned char { dropped, blank, kept, non_ascii };
 
-// collapse_white_space(normalize_phone_text(text)) for ASCII text in one pass:
-// dropped characters never split a run of white space.
-std::string stored_ascii_phone(std::string_view text) {
-    // Each blank stands for at least one dropped byte, so the output never outgrows the
-    // input: written through a pointer, not a byte at a time.
-    std::string out(text.size(), '\0');
-    char* const begin = out.data();
+// append_collapsed(normalize_phone_text(text)) in one pass for ASCII text,
+// where dropped characters never split a run of white space; false, and
+// `out` as it was, when the text is not ASCII.
+bool append_ascii_phone(std::string& out, std::string_view text) {
+    static constexpr auto kinds = [] {
+        std::array<PhoneByte, 256> table{};
+        for (std::size_t b = 0x80; b < 0x100; ++b) table[b] = PhoneByte::non_ascii;
+        for (const char c : std::string_view(" \t\n\v\f\r")) table[static_cast<unsigned char>(c)] = PhoneByte::blank;
+        for (const char c : std::string_view("0123456789+-()")) table[static_cast<unsigned char>(c)] = PhoneByte::kept;
+        return table;
+    }();
+    // Each blank stands for at least one dropped byte, so the number never
+    // outgrows the text: written through a pointer, not a byte at a time.
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* const begin = out.data() + start;
     char* w = begin;
     bool pending_blank = false;
     for (const char c : text) {
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            pending_blank = w != begin;
-        } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '(' || c == ')') {
-            if (pending_blank) *w++ = ' ';
-            pending_blank = false;
-            *w++ = c;
+        switch (kinds[static_cast<unsigned char>(c)]) {
+            case PhoneByte::dropped: break;
+            case PhoneByte::blank: pending_blank = w != begin; break;
+            case PhoneByte::kept:
+                if (pending_blank) *w++ = ' ';
+                pending_blank = false;
+                *w++ = c;
+                break;
+            case PhoneByte::non_ascii: out.resize(start); return false;
         }
     }
-    out.resize(static_cast<std::size_t>(w - begin));
-    return out;
+    out.resize(start + static_cast<std::size_t>(w - begin));
+    return true;
+}
+
+void append_digits(std::string& out, std::string_view text) {
+    for (const char c : text)
+        if (c >= '0' && c <= '9') out.push_back(c);
 }
 
 }  // namespace
@@ -70,27 +83,33 @@ std::string normalize_phone_text(std::string_view text) { return std::string(tri
 
 void add_phone(Contact& contact, std::string_view phone, std::string_view extension) {
     std::string_view number = trim(phone);
-    std::string ext;
-    if (const auto found = find_phone_extension(number)) {
-        ext = std::string(found->digits);
-        number = number.substr(0, found->start);
-    } else {
-        ext = digits_only(extension);
-    }
+    const auto found = find_phone_extension(number);
+    if (found) number = number.substr(0, found->start);
     if (const std::size_t semicolon = number.find(';'); semicolon != std::string_view::npos)
         number = number.substr(0, semicolon);
     // A spreadsheet that showed the number as '7,91235E+10' lost its digits.
-    if (has_sci_notation(number) || !has_ascii_digit(number)) return;
+    if (has_sci_notation(number)) return;
 
-    std::string stored =
-        is_ascii(number) ? stored_ascii_phone(number) : collapse_white_space(normalize_phone_text(number));
-    if (stored.empty()) return;
-    if (contact.phone.empty()) {
-        contact.phone = std::move(stored);
-        contact.extension = std::move(ext);
-    } else {
-        contact.phones.push_back(Phone{std::move(stored), std::move(ext)});
+    // Written straight into the field it is filed in, whose room a reused
+    // contact keeps, and taken back when it holds no digit: every digit of
+    // the number part is kept.
+    const bool primary = contact.phone.empty();
+    Phone* const further = primary ? nullptr : &contact.phones.emplace_back();
+    std::string& stored = primary ? contact.phone : further->number;
+    if (!append_ascii_phone(stored, number)) append_collapsed(stored, normalize_phone_text(number));
+    if (!has_ascii_digit(stored)) {
+        if (further)
+            contact.phones.pop_back();
+        else
+            stored.clear();
+        return;
     }
+    std::string& stored_extension = primary ? contact.extension : further->extension;
+    stored_extension.clear();
+    if (found)
+        stored_extension.assign(found->digits);
+    else
+        append_digits(stored_extension, extension);
 }
 
 }  // namespace vcf_core

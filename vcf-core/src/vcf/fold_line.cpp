@@ -51,20 +51,35 @@ std::size_t cut_position(std::string_view rest, std::size_t limit) {
     return p;
 }
 
+// The length of the next piece of `rest`: all of it when it fits.
+std::size_t piece_length(std::string_view rest, bool first) {
+    const std::size_t limit = first ? first_piece_octets : later_piece_octets;
+    return rest.size() > limit ? cut_position(rest, limit) : rest.size();
+}
+
 }  // namespace
 
 std::vector<std::string_view> fold_line(std::string_view line) {
     std::vector<std::string_view> pieces;
     std::string_view rest = line;
-    std::size_t limit = first_piece_octets;
-    while (rest.size() > limit) {
-        const std::size_t cut = cut_position(rest, limit);
-        pieces.push_back(rest.substr(0, cut));
-        rest.remove_prefix(cut);
-        limit = later_piece_octets;
-    }
-    if (!rest.empty() || pieces.empty()) pieces.push_back(rest);
+    do {
+        const std::size_t length = piece_length(rest, pieces.empty());
+        pieces.push_back(rest.substr(0, length));
+        rest.remove_prefix(length);
+    } while (!rest.empty());
     return pieces;
+}
+
+void append_folded(std::string& out, std::string_view line) {
+    std::string_view rest = line;
+    bool first = true;
+    do {
+        const std::size_t length = piece_length(rest, first);
+        if (!first) out.push_back(' ');
+        out.append(rest.substr(0, length)).append("\r\n");
+        rest.remove_prefix(length);
+        first = false;
+    } while (!rest.empty());
 }
 
 }  // namespace vcf_core
