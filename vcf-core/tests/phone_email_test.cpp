@@ -228,6 +228,26 @@ TEST(ValidateEmail, RefusesEveryWhiteSpaceCharacterInEitherPart) {
     }
 }
 
+// Eight bytes are passed over at a time: white space is found at every
+// position of a longer address, in a word, across two or in the tail; bytes
+// that only look like its start are no white space.
+TEST(ValidateEmail, FindsWhiteSpaceAtEveryPosition) {
+    const std::string address = "first.last.name@mail.host.example.org";
+    std::vector<char32_t> chars;
+    for (char32_t cp = 1; cp <= 0x3000; ++cp)
+        if (is_white_space(cp)) chars.push_back(cp);
+    for (const char32_t other : {0x21u, 0xA1u, 0x800u, 0x180Eu, 0x1681u, 0x200Bu, 0x3001u}) chars.push_back(other);
+    for (const char32_t cp : chars) {
+        std::string c;
+        utf8::append(c, cp);
+        for (std::size_t at = 1; at < address.size(); ++at) {
+            const std::string text = address.substr(0, at) + c + address.substr(at);
+            ASSERT_EQ(valid_email_view(text).has_value(), !is_white_space(cp))
+                << static_cast<std::uint32_t>(cp) << " at " << at;
+        }
+    }
+}
+
 TEST(AddEmail, StripsMailtoOnceAndFilesInOrder) {
     struct Case {
         std::string text;

@@ -11,29 +11,6 @@ namespace vcf_core {
 
 namespace {
 
-bool has_white_space(std::string_view text) {
-    // Every White_Space character is an ASCII byte up to the blank or starts
-    // with one of the bytes C2, E1, E2 and E3: any other byte, inner bytes of
-    // characters (80 to BF) included, is passed over with one table look-up.
-    static constexpr auto may_start = [] {
-        std::array<bool, 256> table{};
-        for (std::size_t b = 0; b <= ' '; ++b) table[b] = true;
-        for (const std::size_t b : {0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
-        return table;
-    }();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!may_start[static_cast<unsigned char>(text[i])]) continue;
-        std::size_t next = i;
-        if (is_white_space(utf8::next(text, next))) return true;
-    }
-    return false;
-}
-
-bool has_dotted_labels(std::string_view domain) {
-    if (domain.find('.') == std::string_view::npos) return false;
-    return domain.front() != '.' && domain.back() != '.' && domain.find("..") == std::string_view::npos;
-}
-
 bool starts_with_mailto(std::string_view text) {
     constexpr std::string_view prefix = "mailto:";
     return text.size() >= prefix.size() && ascii_iequals(text.substr(0, prefix.size()), prefix);
@@ -42,14 +19,43 @@ bool starts_with_mailto(std::string_view text) {
 }  // namespace
 
 std::optional<std::string_view> valid_email_view(std::string_view text) {
+    // What a byte of the address asks for: most bytes nothing.
+    enum class Byte : unsigned char { plain, at_sign, dot, may_start_white_space };
+    static constexpr auto kinds = [] {
+        std::array<Byte, 256> table{};
+        for (std::size_t b = 0; b <= ' '; ++b) table[b] = Byte::may_start_white_space;
+        for (const std::size_t b : {0xC2, 0xE1, 0xE2, 0xE3}) table[b] = Byte::may_start_white_space;
+        table['@'] = Byte::at_sign;
+        table['.'] = Byte::dot;
+        return table;
+    }();
     const std::string_view address = trim(text);
-    const std::size_t at = address.find('@');
-    if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) return std::nullopt;
-    const std::string_view local = address.substr(0, at);
-    const std::string_view domain = address.substr(at + 1);
-    // The '@' between them is no white space: one scan serves both parts.
-    if (local.empty() || domain.empty() || has_white_space(address)) return std::nullopt;
-    if (!has_dotted_labels(domain)) return std::nullopt;
+    // One pass: the one '@', no white space, and in the domain at least one
+    // '.' that starts no label and follows no other '.'.
+    std::size_t at = std::string_view::npos;
+    bool dotted = false;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const Byte kind = kinds[static_cast<unsigned char>(address[i])];
+        if (kind == Byte::plain) continue;
+        switch (kind) {
+            case Byte::plain: break;
+            case Byte::at_sign:
+                if (at != std::string_view::npos) return std::nullopt;
+                at = i;
+                break;
+            case Byte::dot:
+                if (at == std::string_view::npos) break;  // dots of the local part
+                if (i == at + 1 || address[i - 1] == '.') return std::nullopt;
+                dotted = true;
+                break;
+            case Byte::may_start_white_space: {
+                std::size_t next = i;
+                if (is_white_space(utf8::next(address, next))) return std::nullopt;
+                break;
+            }
+        }
+    }
+    if (at == std::string_view::npos || at == 0 || !dotted || address.back() == '.') return std::nullopt;
     return address;
 }
 

@@ -88,22 +88,14 @@ void add_phone(Contact& contact, std::string_view phone, std::string_view extens
     if (const std::size_t semicolon = number.find(';'); semicolon != std::string_view::npos)
         number = number.substr(0, semicolon);
     // A spreadsheet that showed the number as '7,91235E+10' lost its digits.
-    if (has_sci_notation(number)) return;
+    if (has_sci_notation(number) || !has_ascii_digit(number)) return;
 
     // Written straight into the field it is filed in, whose room a reused
-    // contact keeps, and taken back when it holds no digit: every digit of
-    // the number part is kept.
+    // contact keeps; the digits stay, so the number is never empty.
     const bool primary = contact.phone.empty();
     Phone* const further = primary ? nullptr : &contact.phones.emplace_back();
     std::string& stored = primary ? contact.phone : further->number;
     if (!append_ascii_phone(stored, number)) append_collapsed(stored, normalize_phone_text(number));
-    if (!has_ascii_digit(stored)) {
-        if (further)
-            contact.phones.pop_back();
-        else
-            stored.clear();
-        return;
-    }
     std::string& stored_extension = primary ? contact.extension : further->extension;
     stored_extension.clear();
     if (found)
