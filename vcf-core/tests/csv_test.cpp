@@ -196,7 +196,7 @@ TEST(CsvRead, ArbitraryBytes) {
         std::size_t cells = 0;
         for (const Row& row : *rows) {
             EXPECT_FALSE(row.empty());
-            for (const std::string& cell : row) {
+            for (const std::string_view cell : row) {
                 EXPECT_TRUE(utf8::is_valid(cell));
                 cells += cell.size();
             }

@@ -11,7 +11,7 @@ namespace {
 struct RowHash {
     std::size_t operator()(const Row* row) const noexcept {
         std::size_t h = row->size();
-        for (const std::string& cell : *row)
+        for (const std::string_view cell : *row)
             h ^= std::hash<std::string_view>{}(cell) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
         return h;
     }

@@ -30,11 +30,13 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
 
     xlsx::Sheet sheet{std::string(sheet_name), {}, 0};
     sheet.rows.reserve(contacts.size() + 1);
-    sheet.rows.push_back(layout->headers);
+    sheet.rows.emplace_back(layout->headers);
+    std::vector<std::string> values;
     for (const Contact& contact : contacts) {
-        Row& row = sheet.rows.emplace_back(contact_row_values(*layout, contact));
-        for (std::size_t j = 0; j < row.size(); ++j)
-            if (neutralize[j] && !row[j].empty()) row[j] = neutralize_formula(row[j]);
+        values = contact_row_values(*layout, contact);
+        for (std::size_t j = 0; j < values.size(); ++j)
+            if (neutralize[j] && !values[j].empty()) values[j] = neutralize_formula(values[j]);
+        sheet.rows.emplace_back(values);
     }
     return save(sheet);
 }

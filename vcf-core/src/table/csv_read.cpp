@@ -30,13 +30,15 @@ bool record_has_content(const CsvRecord& record) {
 
 // Without NUL or CR in the text, only trimming and the cut are left.
 Row record_cells(const CsvRecord& record, bool may_have_nul_or_cr) {
+    std::size_t bytes = 0;
+    for (const std::string_view f : record.fields) bytes += f.size();
     Row cells;
-    cells.reserve(record.fields.size());
+    cells.reserve(record.fields.size(), bytes);
     for (const std::string_view f : record.fields) {
         if (may_have_nul_or_cr)
             cells.push_back(clean_text(f, limits::max_cell_chars));
         else
-            cells.emplace_back(utf8::prefix(trim(f), limits::max_cell_chars));  // built in place
+            cells.push_back(utf8::prefix(trim(f), limits::max_cell_chars));
     }
     return cells;
 }
