@@ -151,16 +151,4 @@ std::size_t length(std::string_view s) {
     return n;
 }
 
-std::string_view prefix(std::string_view s, std::size_t count) {
-    if (s.size() <= count) return s;  // bytes bound the characters
-    std::size_t i = 0;
-    for (; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == 0) break;
-            --count;
-        }
-    }
-    return s.substr(0, i);
-}
-
 }  // namespace vcf_core::utf8

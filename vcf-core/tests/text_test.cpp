@@ -244,6 +244,19 @@ TEST(Unicode, WhiteSpaceAgreesWithIcuEverywhere) {
         ASSERT_EQ(is_white_space(static_cast<char32_t>(cp)), static_cast<bool>(u_isUWhiteSpace(cp))) << cp;
 }
 
+// The byte tests that spare most texts the call decide right for every
+// code point at either end.
+TEST(Unicode, TrimAgreesWithWhiteSpaceForEveryCodePoint) {
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string c;
+        utf8::append(c, cp);
+        const bool space = is_white_space(cp);
+        ASSERT_EQ(trim(c + "x"), space ? "x" : c + "x") << std::uint32_t{cp};
+        ASSERT_EQ(trim("x" + c), space ? "x" : "x" + c) << std::uint32_t{cp};
+    }
+}
+
 TEST(Unicode, TrimAtEveryKindOfEnd) {
     struct Case {
         std::string in;
