@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using vcf_core::Row;
@@ -37,4 +39,28 @@ TEST(Row, EqualOnlyCellForCell) {
         {{"a", "b"}, {"b", "a"}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << testing::PrintToString(c.a);
+}
+
+// Rows made over one buffer read their own cells; one that grows leaves the
+// buffer to the others.
+TEST(Row, RowsSharingCellsStayApart) {
+    auto cells = std::make_shared<Row::Cells>();
+    cells->text = "  a;bc;d  ";
+    cells->spans = {{2, 3}, {4, 6}, {7, 8}};
+    const Row first(cells, 0, 2);
+    Row second(cells, 2, 1);
+    cells.reset();
+    EXPECT_EQ(first, (Row{"a", "bc"}));
+    EXPECT_EQ(second, Row{"d"});
+    Row copy = first;
+    copy.push_back("e");
+    second.push_back("f");
+    EXPECT_EQ(first, (Row{"a", "bc"}));
+    EXPECT_EQ(copy, (Row{"a", "bc", "e"}));
+    EXPECT_EQ(second, (Row{"d", "f"}));
+    Row moved = std::move(copy);
+    EXPECT_EQ(moved, (Row{"a", "bc", "e"}));
+    EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from row is empty
+    copy.push_back("g");
+    EXPECT_EQ(copy, Row{"g"});
 }

@@ -1,20 +1,35 @@
-// One table row: its cells' texts one after another in a single buffer, so a
-// row costs two allocations however many cells it has.
+// One table row: its cells are views into a text buffer that the rows read
+// from one file share, so a table of 10,000 rows costs a few allocations,
+// not one or more per row.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vcf_core {
 
 class Row {
 public:
+    // Where a cell lies in the text of its buffer (trivial, so a growing
+    // list of them moves as one block).
+    struct Span {
+        std::size_t begin;
+        std::size_t end;
+    };
+    // Cells of one row or of many: a row is a run of `spans`.
+    struct Cells {
+        std::string text;
+        std::vector<Span> spans;
+    };
+
     // Gives each cell as a view into the row; valid while the row is unchanged.
     class const_iterator {
     public:
@@ -48,47 +63,95 @@ public:
     Row() = default;
     Row(std::initializer_list<std::string_view> cells) { append_all(cells); }
     // From any list of texts, such as a std::vector<std::string>.
-    template <std::ranges::input_range Cells>
-        requires(!std::is_same_v<std::remove_cvref_t<Cells>, Row> &&
-                 std::is_convertible_v<std::ranges::range_reference_t<Cells>, std::string_view>)
-    explicit Row(const Cells& cells) {
+    template <std::ranges::input_range Texts>
+        requires(!std::is_same_v<std::remove_cvref_t<Texts>, Row> &&
+                 std::is_convertible_v<std::ranges::range_reference_t<Texts>, std::string_view>)
+    explicit Row(const Texts& cells) {
         append_all(cells);
     }
+    // The `count` cells of `cells` from span `first` on; rows so made share
+    // the buffer, and one that is appended to copies its cells out first.
+    Row(std::shared_ptr<Cells> cells, std::size_t first, std::size_t count)
+        : cells_(std::move(cells)), first_(first), count_(count) {}
 
-    std::size_t size() const noexcept { return ends_.size(); }
-    bool empty() const noexcept { return ends_.empty(); }
+    Row(const Row&) = default;
+    Row& operator=(const Row&) = default;
+    Row(Row&& other) noexcept
+        : cells_(std::move(other.cells_)), first_(std::exchange(other.first_, 0)),
+          count_(std::exchange(other.count_, 0)) {}
+    Row& operator=(Row&& other) noexcept {
+        cells_ = std::move(other.cells_);
+        first_ = std::exchange(other.first_, 0);
+        count_ = std::exchange(other.count_, 0);
+        return *this;
+    }
+
+    std::size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
     // Const, so that `row[i] = text` does not compile: a row's cells are set
     // only by appending.
     const std::string_view operator[](std::size_t i) const noexcept {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
+        const Span span = cells_->spans[first_ + i];
+        return std::string_view(cells_->text).substr(span.begin, span.end - span.begin);
     }
-    const std::string_view back() const noexcept { return (*this)[size() - 1]; }
+    const std::string_view back() const noexcept { return (*this)[count_ - 1]; }
     const_iterator begin() const noexcept { return {this, 0}; }
-    const_iterator end() const noexcept { return {this, size()}; }
+    const_iterator end() const noexcept { return {this, count_}; }
 
     // Room for `cells` more cells holding `bytes` more bytes of text.
     void reserve(std::size_t cells, std::size_t bytes = 0) {
-        ends_.reserve(ends_.size() + cells);
-        text_.reserve(text_.size() + bytes);
+        Cells& own = own_cells();
+        own.spans.reserve(own.spans.size() + cells);
+        own.text.reserve(own.text.size() + bytes);
     }
     void push_back(std::string_view cell) {
-        text_.append(cell);
-        ends_.push_back(text_.size());
+        Cells& own = own_cells();
+        const std::size_t begin = own.text.size();
+        own.text.append(cell);
+        own.spans.push_back({begin, own.text.size()});
+        ++count_;
+    }
+    void clear() noexcept {
+        cells_.reset();
+        first_ = 0;
+        count_ = 0;
     }
 
-    // Same cells, in the same order: the same text cut at the same places.
-    bool operator==(const Row&) const = default;
+    // Cell for cell, wherever the texts lie.
+    bool operator==(const Row& other) const {
+        if (count_ != other.count_) return false;
+        for (std::size_t i = 0; i < count_; ++i)
+            if ((*this)[i] != other[i]) return false;
+        return true;
+    }
 
 private:
-    template <class Cells>
-    void append_all(const Cells& cells) {
-        if constexpr (std::ranges::sized_range<const Cells>) ends_.reserve(std::ranges::size(cells));
+    template <class Texts>
+    void append_all(const Texts& cells) {
+        if constexpr (std::ranges::sized_range<const Texts>) reserve(std::ranges::size(cells));
         for (const std::string_view cell : cells) push_back(cell);
     }
 
-    std::string text_;               // every cell's text, in column order
-    std::vector<std::size_t> ends_;  // where each cell ends in `text_`
+    // Cells that only this row uses, its own at the end, so it can append:
+    // a shared buffer is left to the others and this row's cells copied out.
+    Cells& own_cells() {
+        if (!cells_ || cells_.use_count() != 1 || first_ + count_ != cells_->spans.size()) {
+            auto own = std::make_shared<Cells>();
+            own->spans.reserve(count_);
+            for (const std::string_view cell : *this) {
+                const std::size_t begin = own->text.size();
+                own->text.append(cell);
+                own->spans.push_back({begin, own->text.size()});
+            }
+            cells_ = std::move(own);
+            first_ = 0;
+        }
+        return *cells_;
+    }
+
+    std::shared_ptr<Cells> cells_;  // changed only through own_cells
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
 };
 
 }  // namespace vcf_core
