@@ -54,6 +54,31 @@ inline std::size_t find_either(std::string_view text, std::size_t from, char a, 
     return find_any(text, from, a, b);
 }
 
+// How many bytes of `text` are one of `bytes`.
+template <class... Bytes>
+inline std::size_t count_any(std::string_view text, Bytes... bytes) {
+    const char* const t = text.data();
+    const std::size_t n = text.size();
+    std::size_t count = 0;
+    std::size_t r = 0;
+#if defined(__SSE2__)
+    while (n - r >= 16) {
+        // Sixteen byte-wide counters, summed up before any can pass 255.
+        __m128i counters = _mm_setzero_si128();
+        for (int k = 0; k < 255 && n - r >= 16; ++k, r += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + r));
+            __m128i match = _mm_setzero_si128();
+            ((match = _mm_or_si128(match, _mm_cmpeq_epi8(block, _mm_set1_epi8(bytes)))), ...);
+            counters = _mm_sub_epi8(counters, match);  // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; r < n; ++r) count += ((t[r] == bytes) || ...);
+    return count;
+}
+
 // find_any for a reader that moves forward through one text, hit by hit:
 // each 64-byte block is searched once, and its hits are kept as a bit mask.
 template <std::size_t N>

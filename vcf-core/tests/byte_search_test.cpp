@@ -22,7 +22,7 @@ TEST(ByteSearch, AgreesWithAPlainSearch) {
     std::mt19937 gen(5);
     const char alphabet[] = {';', '\n', '\r', 'a', '\0', '\xFF', '"', ' '};
     for (int round = 0; round < 3000; ++round) {
-        std::string text(gen() % 300, 'x');
+        std::string text(round % 100 == 0 ? 20000 : gen() % 300, 'x');  // some past 255 blocks
         const unsigned density = 1 + gen() % 40;
         for (char& c : text)
             if (gen() % density == 0) c = alphabet[gen() % sizeof alphabet];
@@ -33,5 +33,8 @@ TEST(ByteSearch, AgreesWithAPlainSearch) {
             ASSERT_EQ(finder.next(from), want) << round << ' ' << from;
             ASSERT_EQ(find_either(text, from, '\0', '"'), first_of(text, from, std::string_view("\0\"", 2)));
         }
+        std::size_t count = 0;
+        for (const char c : text) count += c == ';' || c == '\n' || c == '\r';
+        ASSERT_EQ(count_any(text, ';', '\n', '\r'), count) << round;
     }
 }

@@ -59,9 +59,13 @@ Result<CsvRows> read_csv_rows(std::string_view content, std::size_t max_width) {
     const bool has_nul = text.find('\0') != std::string::npos;
 
     CsvRows out;
-    // A row takes two bytes at least (but the last), at most 10,001 are kept,
-    // and the table may put a row of letters in front.
-    out.rows.reserve(std::min(text.size() / 2 + 1, limits::max_csv_rows + 2));
+    // Every field ends at a delimiter, a line end or the end of the text. At
+    // most 10,001 rows are kept, and the table may put a row of letters in
+    // front; past the width bound no cells are kept.
+    const std::size_t fields_at_most = count_any(text, delimiter, '\n', '\r') + 1;
+    const std::size_t rows_at_most = std::min(fields_at_most, limits::max_csv_rows + 2);
+    out.rows.reserve(rows_at_most);
+    cells->spans.reserve(std::min(fields_at_most, rows_at_most * std::min(max_width, limits::max_columns)));
     std::size_t first = 0;   // the record's first span
     std::size_t fields = 0;  // of the record, also those past the width bound
     bool any_content = false;
