@@ -235,6 +235,11 @@ TEST(Utf8, RandomLongTextsAgreeWithTheTable) {
         while (text.size() < length) text += pieces[next() % std::size(pieces)];
         if (round % 2) text[next() % text.size()] = static_cast<char>(next() & 0xFF);
         ASSERT_EQ(utf8::is_valid(text), well_formed(text)) << testing::PrintToString(text);
+        std::string copy = "old";
+        ASSERT_EQ(utf8::copy_if_valid(text, copy), well_formed(text)) << testing::PrintToString(text);
+        if (well_formed(text)) {
+            ASSERT_EQ(copy, text);
+        }
     }
 }
 

@@ -92,7 +92,7 @@ public:
     // only by appending.
     const std::string_view operator[](std::size_t i) const noexcept {
         const Span span = cells_->spans[first_ + i];
-        return std::string_view(cells_->text).substr(span.begin, span.end - span.begin);
+        return {cells_->text.data() + span.begin, span.end - span.begin};
     }
     const std::string_view back() const noexcept { return (*this)[count_ - 1]; }
     const_iterator begin() const noexcept { return {this, 0}; }

@@ -10,6 +10,8 @@ namespace vcf_core::utf8 {
 
 // Strict validity: no overlongs, no surrogates, nothing above U+10FFFF.
 bool is_valid(std::string_view bytes);
+// is_valid, and when so `bytes` copied into `out` in the same pass.
+bool copy_if_valid(std::string_view bytes, std::string& out);
 
 // The code point at `i` of valid UTF-8; `i` moves past it.
 inline char32_t next(std::string_view s, std::size_t& i) {

@@ -90,7 +90,7 @@ Result<CsvRows> read_csv_rows(std::string_view content, std::size_t max_width) {
                 too_many = true;
                 return false;
             }
-            const std::size_t width = fields > max_width ? max_width + 1 : fields;  // one past the bound says enough
+            const std::size_t width = fields > max_width ? max_width + 1 : fields;  // counted to one past the bound
             if (width > out.width) out.width = width;
         }
         if (any_content && out.width <= max_width) {
