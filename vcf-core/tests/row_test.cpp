@@ -58,6 +58,9 @@ TEST(Row, RowsSharingCellsStayApart) {
     EXPECT_EQ(first, (Row{"a", "bc"}));
     EXPECT_EQ(copy, (Row{"a", "bc", "e"}));
     EXPECT_EQ(second, (Row{"d", "f"}));
+    Row alone(std::make_shared<Row::Cells>(Row::Cells{"ab", {{0, 1}, {1, 2}}}), 0, 1);  // not at the end
+    alone.push_back(alone[0]);
+    EXPECT_EQ(alone, (Row{"a", "a"}));
     Row moved = std::move(copy);
     EXPECT_EQ(moved, (Row{"a", "bc", "e"}));
     EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from row is empty

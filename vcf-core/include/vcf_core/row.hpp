@@ -100,12 +100,14 @@ public:
 
     // Room for `cells` more cells holding `bytes` more bytes of text.
     void reserve(std::size_t cells, std::size_t bytes = 0) {
-        Cells& own = own_cells();
-        own.spans.reserve(own.spans.size() + cells);
-        own.text.reserve(own.text.size() + bytes);
+        make_own();
+        cells_->spans.reserve(cells_->spans.size() + cells);
+        cells_->text.reserve(cells_->text.size() + bytes);
     }
     void push_back(std::string_view cell) {
-        Cells& own = own_cells();
+        // `cell` may be one of this row's own: the buffer left keeps it readable.
+        const std::shared_ptr<Cells> left = make_own();
+        Cells& own = *cells_;
         const std::size_t begin = own.text.size();
         own.text.append(cell);
         own.spans.push_back({begin, own.text.size()});
@@ -132,21 +134,20 @@ private:
         for (const std::string_view cell : cells) push_back(cell);
     }
 
-    // Cells that only this row uses, its own at the end, so it can append:
-    // a shared buffer is left to the others and this row's cells copied out.
-    Cells& own_cells() {
-        if (!cells_ || cells_.use_count() != 1 || first_ + count_ != cells_->spans.size()) {
-            auto own = std::make_shared<Cells>();
-            own->spans.reserve(count_);
-            for (const std::string_view cell : *this) {
-                const std::size_t begin = own->text.size();
-                own->text.append(cell);
-                own->spans.push_back({begin, own->text.size()});
-            }
-            cells_ = std::move(own);
-            first_ = 0;
+    // Makes the cells ones that only this row uses, its own at the end, so it
+    // can append: from a shared buffer this row's cells are copied out, and
+    // the buffer left behind is given back.
+    std::shared_ptr<Cells> make_own() {
+        if (cells_ && cells_.use_count() == 1 && first_ + count_ == cells_->spans.size()) return nullptr;
+        auto own = std::make_shared<Cells>();
+        own->spans.reserve(count_);
+        for (const std::string_view cell : *this) {
+            const std::size_t begin = own->text.size();
+            own->text.append(cell);
+            own->spans.push_back({begin, own->text.size()});
         }
-        return *cells_;
+        first_ = 0;
+        return std::exchange(cells_, std::move(own));
     }
 
     std::shared_ptr<Cells> cells_;  // changed only through own_cells
