@@ -28,6 +28,13 @@ public:
     struct Cells {
         std::string text;
         std::vector<Span> spans;
+
+        // A cell after the last, its text at the end of `text`.
+        void push_back(std::string_view cell) {
+            const std::size_t begin = text.size();
+            text.append(cell);
+            spans.push_back({begin, text.size()});
+        }
     };
 
     // Gives each cell as a view into the row; valid while the row is unchanged.
@@ -107,10 +114,7 @@ public:
     void push_back(std::string_view cell) {
         // `cell` may be one of this row's own: the buffer left keeps it readable.
         const std::shared_ptr<Cells> left = make_own();
-        Cells& own = *cells_;
-        const std::size_t begin = own.text.size();
-        own.text.append(cell);
-        own.spans.push_back({begin, own.text.size()});
+        cells_->push_back(cell);
         ++count_;
     }
     void clear() noexcept {
@@ -141,11 +145,7 @@ private:
         if (cells_ && cells_.use_count() == 1 && first_ + count_ == cells_->spans.size()) return nullptr;
         auto own = std::make_shared<Cells>();
         own->spans.reserve(count_);
-        for (const std::string_view cell : *this) {
-            const std::size_t begin = own->text.size();
-            own->text.append(cell);
-            own->spans.push_back({begin, own->text.size()});
-        }
+        for (const std::string_view cell : *this) own->push_back(cell);
         first_ = 0;
         return std::exchange(cells_, std::move(own));
     }
