@@ -56,13 +56,14 @@ inline Resolved resolve_quoted(std::string& text, std::size_t start, char delimi
 }
 
 // Splits `text` into records, resolving quoted fields in place, and hands
-// every field to `on_field` as a view into `text`, then ends each record with
+// every field to `on_field` as its place in `text` (a pointer and a size, so
+// it can be shrunk where it lies), then ends each record with
 // `on_record_end`, which returns false to stop.
 template <class OnField, class OnRecordEnd>
 void for_each_field(std::string& text, char delimiter, OnField&& on_field, OnRecordEnd&& on_record_end) {
     char* const t = text.data();
     const std::size_t n = text.size();
-    // In-place writes stay below the read position, so the blocks it finds in stay right.
+    // Quoted fields are resolved below the read position, so what it has seen ahead stays true.
     ForwardFinder<3> field_ends(text, {delimiter, '\n', '\r'});
     std::size_t r = 0;
     while (r < n) {
