@@ -125,7 +125,8 @@ void register_all(const Inputs& in) {
         state.counters["cards"] = static_cast<double>(in.contacts.size());
     });
     for (const auto& [name, file, bytes] : {std::tuple{"read_table/xlsx", "contacts.xlsx", &in.xlsx},
-                                            std::tuple{"read_table/xls", "contacts.xls", &in.xls}}) {
+                                            std::tuple{"read_table/xls", "contacts.xls", &in.xls},
+                                            std::tuple{"read_table/csv", "contacts.csv", &in.csv}}) {
         benchmark::RegisterBenchmark(name, [file, bytes](benchmark::State& state) {
             for (auto _ : state) {
                 auto table = vcf_core::read_table(file, *bytes, {});

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width > limits::max_columns) std::abort();
     for (const Row& row : table->rows) {
         if (row.size() > width) std::abort();
-        for (const std::string& cell : row)
+        for (const std::string_view cell : row)
             if (!utf8::is_valid(cell) || utf8::length(cell) > limits::max_cell_chars) std::abort();
     }
     for (const auto& [column, kind] : table->guessed_mapping)

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows->size() > limits::max_csv_rows + 1) std::abort();
     for (const Row& row : *rows) {
         bool content = false;
-        for (const std::string& cell : row) {
+        for (const std::string_view cell : row) {
             if (!utf8::is_valid(cell) || utf8::length(cell) > limits::max_cell_chars) std::abort();
-            if (cell.find_first_of(std::string_view("\0\r", 2)) != std::string::npos) std::abort();
+            if (cell.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos) std::abort();
             if (trim(cell).size() != cell.size() && utf8::length(cell) < limits::max_cell_chars) std::abort();
             content = content || !cell.empty();
         }

@@ -28,7 +28,7 @@ inline void check_workbook(std::string_view bytes) {
         if (read->rows.size() > limits::max_sheet_rows + 1) std::abort();
         for (const Row& row : read->rows) {
             if (row.size() != read->rows.front().size() || row.size() > limits::max_columns) std::abort();
-            for (const std::string& cell : row)
+            for (const std::string_view cell : row)
                 if (!utf8::is_valid(cell) || utf8::length(cell) > limits::max_cell_chars) std::abort();
         }
         for (const std::string& name : read->sheets)

@@ -63,17 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = contacts_to_xlsx(contacts);
     if (!bytes) std::abort();
     const auto layout = contact_table_layout(contacts);
-    std::vector<Row> want{layout->headers};
+    std::vector<Row> want{Row(layout->headers)};
     const auto neutral = [&](std::size_t j) {
         return j != 3 && !layout->headers[j].starts_with("Phone ");
     };
     for (const Contact& c : contacts) {
-        Row row = contact_row_values(*layout, c);
-        for (std::size_t j = 0; j < row.size(); ++j) {
-            if (neutral(j)) row[j] = neutralize_formula(row[j]);
-            row[j] = clean_text(row[j], limits::max_cell_chars);
+        std::vector<std::string> values = contact_row_values(*layout, c);
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (neutral(j)) values[j] = neutralize_formula(values[j]);
+            values[j] = clean_text(values[j], limits::max_cell_chars);
         }
-        want.push_back(std::move(row));
+        want.emplace_back(values);
     }
     const auto read = read_spreadsheet(*bytes, 0);
     if (!read || read->sheets != std::vector<std::string>{"Contacts"} || read->rows != want) {
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Row& a = i < want.size() ? want[i] : none;
             const Row& b = i < read->rows.size() ? read->rows[i] : none;
             for (std::size_t j = 0; j < std::max(a.size(), b.size()); ++j) {
-                const std::string x = j < a.size() ? a[j] : "<none>", y = j < b.size() ? b[j] : "<none>";
+                const std::string x(j < a.size() ? a[j] : "<none>"), y(j < b.size() ? b[j] : "<none>");
                 if (x != y) std::fprintf(stderr, "row %zu col %zu: [%s] -> [%s]\n", i, j, x.c_str(), y.c_str());
             }
         }

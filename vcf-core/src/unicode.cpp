@@ -7,13 +7,6 @@
 
 namespace vcf_core {
 
-bool is_white_space(char32_t cp) {
-    if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
-    // Below U+1680 only these two are White_Space; letters skip the ICU call.
-    if (cp < 0x1680) return cp == 0x85 || cp == 0xA0;
-    return u_isUWhiteSpace(static_cast<UChar32>(cp));
-}
-
 bool is_alphabetic(char32_t cp) {
     if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
     return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ALPHABETIC);

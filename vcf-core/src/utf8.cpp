@@ -52,7 +52,8 @@ constexpr std::uint8_t second_high[16] = {
     too_short, too_short, too_short, too_short,
 };
 
-__attribute__((target("ssse3"))) bool is_valid_blocks(const unsigned char* p, std::size_t n) {
+// With `out`, the bytes are copied there on the way.
+__attribute__((target("ssse3"))) bool is_valid_blocks(const unsigned char* p, std::size_t n, char* out = nullptr) {
     const __m128i t_first_high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_high));
     const __m128i t_first_low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_low));
     const __m128i t_second_high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second_high));
@@ -73,7 +74,12 @@ __attribute__((target("ssse3"))) bool is_valid_blocks(const unsigned char* p, st
         previous = in;
     };
     std::size_t i = 0;
-    for (; n - i >= 16; i += 16) check(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    for (; n - i >= 16; i += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), in);
+        check(in);
+    }
+    if (out) std::memcpy(out + i, p + i, n - i);
     // The rest, padded with NUL: a sequence cut short at the end meets ASCII.
     alignas(16) unsigned char last[16] = {};
     std::memcpy(last, p + i, n - i);
@@ -127,6 +133,22 @@ bool is_valid(std::string_view s) {
     return true;
 }
 
+bool copy_if_valid(std::string_view s, std::string& out) {
+    bool valid = false;
+#if defined(__x86_64__)
+    if (s.size() >= 64 && __builtin_cpu_supports("ssse3")) {
+        out.resize_and_overwrite(s.size(), [&](char* p, std::size_t n) {
+            valid = is_valid_blocks(reinterpret_cast<const unsigned char*>(s.data()), n, p);
+            return valid ? n : 0;
+        });
+        return valid;
+    }
+#endif
+    valid = is_valid(s);
+    if (valid) out.assign(s);
+    return valid;
+}
+
 void append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -149,18 +171,6 @@ std::size_t length(std::string_view s) {
     std::size_t n = 0;
     for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
-}
-
-std::string_view prefix(std::string_view s, std::size_t count) {
-    if (s.size() <= count) return s;  // bytes bound the characters
-    std::size_t i = 0;
-    for (; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == 0) break;
-            --count;
-        }
-    }
-    return s.substr(0, i);
 }
 
 }  // namespace vcf_core::utf8

@@ -183,7 +183,7 @@ TEST(Convert, ExportedTablesReadBackToTheSameContacts) {
         auto table = read_table(name, exported->bytes, {});
         ASSERT_TRUE(table) << name << ": " << table.error().message();
         EXPECT_TRUE(table->has_header) << name;
-        ASSERT_EQ(table->rows.front(), layout->headers) << name;
+        ASSERT_EQ(table->rows.front(), Row(layout->headers)) << name;
         ColumnMapping expected;
         for (std::size_t j = 0; j < layout->headers.size(); ++j) {
             const std::string_view title = layout->headers[j];

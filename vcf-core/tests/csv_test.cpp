@@ -67,6 +67,10 @@ TEST(CsvRead, Dialect) {
         {"quoted delimiter and doubled quote", "\"a;b\";\"say \"\"hi\"\"\"", {{"a;b", "say \"hi\""}}},
         {"quoted line feed", "\"line1\nline2\",x\ny", {{"line1\nline2", "x"}, {"y"}}},
         {"quoted CR LF becomes LF", "\"line1\r\nline2\"", {{"line1\nline2"}}},
+        {"quoted lone CR becomes LF", "\"a\rb\",c", {{"a\nb", "c"}}},
+        {"quoted CR CR LF becomes two LF", "\"a\r\r\nb\"", {{"a\n\nb"}}},
+        {"text after closing quote ends at a CR", "\"ab\"cd\re", {{"abcd"}, {"e"}}},
+        {"unclosed quote keeps its line ends as LF", "\"a\r\nb\rc", {{"a\nb\nc"}}},
         {"text after closing quote appended", "\"ab\"cd;e", {{"abcd", "e"}}},
         {"blank after closing quote trimmed", "\"ab\" ;e", {{"ab", "e"}}},
         {"quote inside a field is text", "ab\"c;d", {{"ab\"c", "d"}}},
@@ -196,7 +200,7 @@ TEST(CsvRead, ArbitraryBytes) {
         std::size_t cells = 0;
         for (const Row& row : *rows) {
             EXPECT_FALSE(row.empty());
-            for (const std::string& cell : row) {
+            for (const std::string_view cell : row) {
                 EXPECT_TRUE(utf8::is_valid(cell));
                 cells += cell.size();
             }

@@ -74,7 +74,7 @@ struct Output {
 std::vector<Output> outputs() {
     return {
         {"contacts", bytes_or_fail(contacts_to_xlsx(sample_contacts())), sample_expected},
-        {"empty", bytes_or_fail(contacts_to_xlsx({})), {{Row(sample_expected.grid[0].begin(), sample_expected.grid[0].begin() + 7)}, ""}},
+        {"empty", bytes_or_fail(contacts_to_xlsx({})), {{std::vector<std::string>(sample_expected.grid[0].begin(), sample_expected.grid[0].begin() + 7)}, ""}},
         {"template", bytes_or_fail(template_xlsx()), template_expected},
     };
 }

@@ -262,6 +262,11 @@ TEST(Utf8, RandomLongTextsAgreeWithTheTable) {
         while (text.size() < length) text += pieces[next() % std::size(pieces)];
         if (round % 2) text[next() % text.size()] = static_cast<char>(next() & 0xFF);
         ASSERT_EQ(utf8::is_valid(text), well_formed(text)) << testing::PrintToString(text);
+        std::string copy = "old";
+        ASSERT_EQ(utf8::copy_if_valid(text, copy), well_formed(text)) << testing::PrintToString(text);
+        if (well_formed(text)) {
+            ASSERT_EQ(copy, text);
+        }
     }
 }
 
@@ -289,6 +294,19 @@ TEST(Unicode, LowerCaseAgreesWithIcuEverywhere) {
         ASSERT_EQ(to_lower(one), icu_lower(one)) << static_cast<std::uint32_t>(cp);
         const std::string framed = "\xCE\x91" + one + "\xCE\xA3 " + one;  // Α…Σ …: a final sigma either side
         ASSERT_EQ(to_lower(framed), icu_lower(framed)) << static_cast<std::uint32_t>(cp);
+    }
+}
+
+// The byte tests that spare most texts the call decide right for every
+// code point at either end.
+TEST(Unicode, TrimAgreesWithWhiteSpaceForEveryCodePoint) {
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string c;
+        utf8::append(c, cp);
+        const bool space = is_white_space(cp);
+        ASSERT_EQ(trim(c + "x"), space ? "x" : c + "x") << std::uint32_t{cp};
+        ASSERT_EQ(trim("x" + c), space ? "x" : "x" + c) << std::uint32_t{cp};
     }
 }
 

@@ -143,7 +143,7 @@ TEST_P(TypedWorkbook, ReadsTypedCellsFromB3) {
     std::map<std::string, std::string> got;
     for (const Row& row : read->rows) {
         ASSERT_EQ(row.size(), 2u);  // B and C only: formatting far off does not widen the range
-        if (!row[0].empty()) got[row[0]] = row[1];
+        if (!row[0].empty()) got[std::string(row[0])] = row[1];
     }
     EXPECT_EQ(read->rows[0], (Row{"text", "Anna"}));
     EXPECT_EQ(read->rows[12], (Row{"", ""}));  // the blank row stays

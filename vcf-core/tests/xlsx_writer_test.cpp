@@ -115,7 +115,7 @@ TEST(XlsxWriter, RefusesWhatAWorkbookCannotHold) {
         {"sheet name with a slash", {"a/b", {{"a"}}, 0}},
         {"cell of 32768 characters", {"S", {{std::string(32768, 'x')}}, 0}},
         {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},
-        {"too many columns", {"S", {Row(16385, "x")}, 0}},
+        {"too many columns", {"S", {Row(std::vector<std::string>(16385, "x"))}, 0}},
     };
     for (const Case& c : cases) {
         auto bytes = xlsx::write_workbook(c.sheet);

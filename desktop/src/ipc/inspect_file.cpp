@@ -75,7 +75,7 @@ std::expected<InspectResponse, CommandError> inspect_input(std::string file_name
 std::vector<std::string> header_texts(const vcf_core::Row& header) {
     std::vector<std::string> texts;
     texts.reserve(header.size());
-    for (const std::string& cell : header) texts.push_back(vcf_core::clean_text(cell, inspect_cell_chars));
+    for (const std::string_view cell : header) texts.push_back(vcf_core::clean_text(cell, inspect_cell_chars));
     return texts;
 }
 

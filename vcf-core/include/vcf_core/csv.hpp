@@ -9,8 +9,7 @@
 
 namespace vcf_core {
 
-// One record as the reader splits it: fields with their quotes resolved,
-// not yet cleaned. The views point into the reader's own text.
+// One record's fields with their quotes resolved, not yet cleaned.
 struct CsvRecord {
     std::vector<std::string_view> fields;
 };

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vcf_core/row.hpp"
+
 namespace vcf_core {
 
 // Bytes travel as std::string / std::string_view: one char is one byte.
@@ -58,8 +60,6 @@ constexpr std::string_view column_kind_name(ColumnKind kind) {
 
 // Zero-based column index to kind, ascending by column.
 using ColumnMapping = std::map<std::uint64_t, ColumnKind>;
-
-using Row = std::vector<std::string>;
 
 struct Table {
     std::vector<Row> rows;  // row 0 is the header row (the file's or letters)

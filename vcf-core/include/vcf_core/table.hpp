@@ -17,6 +17,6 @@ Result<Table> read_table(std::string_view file_name, std::string_view bytes, con
 // "A", "B", … "Z", "AA", … for a zero-based column index.
 std::string column_letters(std::uint64_t index);
 // The letters of the indices from `from` up to, not including, `to`.
-std::vector<std::string> column_letters(std::uint64_t from, std::uint64_t to);
+Row column_letters(std::uint64_t from, std::uint64_t to);
 
 }  // namespace vcf_core

@@ -10,6 +10,8 @@ namespace vcf_core::utf8 {
 
 // Strict validity: no overlongs, no surrogates, nothing above U+10FFFF.
 bool is_valid(std::string_view bytes);
+// is_valid, and when so `bytes` copied into `out` in the same pass.
+bool copy_if_valid(std::string_view bytes, std::string& out);
 
 // The code point at `i` of valid UTF-8; `i` moves past it.
 inline char32_t next(std::string_view s, std::size_t& i) {
@@ -49,6 +51,16 @@ void append(std::string& out, char32_t cp);
 std::size_t length(std::string_view s);
 
 // The first `count` code points.
-std::string_view prefix(std::string_view s, std::size_t count);
+inline std::string_view prefix(std::string_view s, std::size_t count) {
+    if (s.size() <= count) return s;  // bytes bound the characters
+    std::size_t i = 0;
+    for (; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (count == 0) break;
+            --count;
+        }
+    }
+    return s.substr(0, i);
+}
 
 }  // namespace vcf_core::utf8

@@ -1,4 +1,6 @@
 // The XLSX form of a contact table, and the import template.
+#include <memory>
+
 #include "excel/xlsx_writer.hpp"
 #include "vcf_core/excel.hpp"
 
@@ -28,13 +30,22 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
     for (std::size_t j = 0; j < layout->headers.size(); ++j)
         if (layout->headers[j].starts_with("Phone ")) neutralize[j] = false;
 
+    // Every row's cells in one buffer.
     xlsx::Sheet sheet{std::string(sheet_name), {}, 0};
     sheet.rows.reserve(contacts.size() + 1);
-    sheet.rows.push_back(layout->headers);
+    sheet.rows.emplace_back(layout->headers);
+    const auto cells = std::make_shared<Row::Cells>();
+    cells->spans.reserve(contacts.size() * layout->headers.size());
     for (const Contact& contact : contacts) {
-        Row& row = sheet.rows.emplace_back(contact_row_values(*layout, contact));
-        for (std::size_t j = 0; j < row.size(); ++j)
-            if (neutralize[j] && !row[j].empty()) row[j] = neutralize_formula(row[j]);
+        const std::size_t first = cells->spans.size();
+        const std::vector<std::string> values = contact_row_values(*layout, contact);
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (neutralize[j] && !values[j].empty())
+                cells->push_back(neutralize_formula(values[j]));
+            else
+                cells->push_back(values[j]);
+        }
+        sheet.rows.emplace_back(cells, first, values.size());
     }
     return save(sheet);
 }

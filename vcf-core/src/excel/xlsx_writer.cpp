@@ -136,7 +136,7 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     out += "<sheetData>";
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         const Row& row = sheet.rows[r];
-        const bool empty = std::all_of(row.begin(), row.end(), [](const std::string& t) { return t.empty(); });
+        const bool empty = std::all_of(row.begin(), row.end(), [](std::string_view t) { return t.empty(); });
         if (empty) continue;
         out += R"(<row r=")";
         append_number(out, r + 1);
@@ -354,7 +354,7 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
         const Row& row = sheet.rows[r];
         string_ids[r].resize(row.size());
         for (std::size_t j = 0; j < row.size(); ++j) {
-            const std::string& text = row[j];
+            const std::string_view text = row[j];
             if (text.empty()) continue;
             if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
             if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)

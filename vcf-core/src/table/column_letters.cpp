@@ -15,10 +15,10 @@ std::string column_letters(std::uint64_t index) {
     return out;
 }
 
-std::vector<std::string> column_letters(std::uint64_t from, std::uint64_t to) {
-    std::vector<std::string> out;
+Row column_letters(std::uint64_t from, std::uint64_t to) {
+    Row out;
     if (to <= from) return out;
-    out.reserve(to - from);
+    out.reserve(to - from, (to - from) * 2);
     for (std::uint64_t i = from; i < to; ++i) out.push_back(column_letters(i));
     return out;
 }

@@ -8,96 +8,89 @@
 #include <string_view>
 
 #include "byte_search.hpp"
-#include "vcf_core/csv.hpp"
 
 namespace vcf_core::csv_dialect {
 
-// CR LF, then every CR left, become LF, in place (the same result as two
-// passes over the text).
-inline void unify_line_ends(std::string& text) {
-    char* const t = text.data();
-    const std::size_t n = text.size();
-    const void* found = std::memchr(t, '\r', n);
-    if (!found) return;
-    // Moves the runs between CRs whole; a byte at a time costs a fifth of a read.
-    std::size_t w = static_cast<std::size_t>(static_cast<const char*>(found) - t);
-    std::size_t r = w;
-    while (r < n) {  // t[r] is a CR
-        t[w++] = '\n';
-        r += (r + 1 < n && t[r + 1] == '\n') ? 2 : 1;
-        found = std::memchr(t + r, '\r', n - r);
-        const std::size_t next = found ? static_cast<std::size_t>(static_cast<const char*>(found) - t) : n;
-        std::memmove(t + w, t + r, next - r);
-        w += next - r;
-        r = next;
-    }
-    text.resize(w);
+// CR LF, a lone CR and LF each end a line: the same as turning every CR LF
+// into LF and then every CR left into LF, without a pass over the text.
+inline bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// The first line: the text before the first line end.
+inline std::string_view first_line(std::string_view text) {
+    return text.substr(0, find_either(text, 0, '\n', '\r'));
 }
 
-// Splits normalised text into records and hands each to `on_record`, which
-// returns false to stop. Quoted fields are resolved in place (the text only
-// shrinks under the read position), so every field is a view into `text`.
-// A record keeps at most `max_fields` + 1 fields, so a line of millions of
-// delimiters costs no view per delimiter: the last one kept stands for all
-// the rest, and holds one with content if any has (`has_content`).
-template <class OnRecord, class HasContent>
-void for_each_record(std::string& text, char delimiter, OnRecord&& on_record, std::size_t max_fields,
-                     HasContent&& has_content) {
+// A quoted field resolved in place: its text ends at `end`; the text read
+// goes on at `next`.
+struct Resolved {
+    std::size_t end;
+    std::size_t next;
+};
+
+// Resolves the quoted field whose opening quote is at `start`, in place (the
+// text only shrinks under the read position): two quotes become one, a line
+// end one LF, and what follows the closing quote up to the next delimiter or
+// line end is kept as it stands.
+inline Resolved resolve_quoted(std::string& text, std::size_t start, char delimiter) {
     char* const t = text.data();
     const std::size_t n = text.size();
-    auto field_end = [&](std::size_t r) { return find_either(text, r, delimiter, '\n'); };
-    CsvRecord record;
+    std::size_t w = start;
+    std::size_t r = start + 1;
+    for (;;) {
+        const std::size_t q = find_either(text, r, '"', '\r');
+        std::memmove(t + w, t + r, q - r);
+        w += q - r;
+        if (q == n) return {w, n};  // never closed: runs to the end of the text
+        if (t[q] == '\r') {
+            t[w++] = '\n';
+            r = q + (q + 1 < n && t[q + 1] == '\n' ? 2 : 1);
+        } else if (q + 1 < n && t[q + 1] == '"') {
+            t[w++] = '"';
+            r = q + 2;
+        } else {
+            const std::size_t end = find_any(text, q + 1, delimiter, '\n', '\r');
+            std::memmove(t + w, t + q + 1, end - q - 1);
+            return {w + (end - q - 1), end};
+        }
+    }
+}
+
+// Splits `text` into records, resolving quoted fields in place, and hands
+// every field to `on_field` as its place in `text` (a pointer and a size, so
+// it can be shrunk where it lies), then ends each record with
+// `on_record_end`, which returns false to stop.
+template <class OnField, class OnRecordEnd>
+void for_each_field(std::string& text, char delimiter, OnField&& on_field, OnRecordEnd&& on_record_end) {
+    char* const t = text.data();
+    const std::size_t n = text.size();
+    // Quoted fields are resolved below the read position, so what it has seen ahead stays true.
+    ForwardFinder<3> field_ends(text, {delimiter, '\n', '\r'});
     std::size_t r = 0;
     while (r < n) {
-        if (t[r] == '\n') {  // an empty line is no record
+        if (is_line_end(t[r])) {  // an empty line is no record (nor is the LF of a CR LF)
             ++r;
             continue;
         }
-        record.fields.clear();
         for (;;) {
             const std::size_t start = r;
-            std::size_t w;
+            std::size_t end;
             if (r < n && t[r] == '"') {
-                w = start;
-                ++r;
-                for (;;) {
-                    const void* found = std::memchr(t + r, '"', n - r);
-                    const std::size_t q = found ? static_cast<std::size_t>(static_cast<const char*>(found) - t) : n;
-                    std::memmove(t + w, t + r, q - r);
-                    w += q - r;
-                    if (q == n) {  // never closed: runs to the end of the text
-                        r = n;
-                        break;
-                    }
-                    if (q + 1 < n && t[q + 1] == '"') {
-                        t[w++] = '"';
-                        r = q + 2;
-                        continue;
-                    }
-                    r = q + 1;
-                    const std::size_t e = field_end(r);  // text after the closing quote, as it stands
-                    std::memmove(t + w, t + r, e - r);
-                    w += e - r;
-                    r = e;
-                    break;
-                }
+                const Resolved quoted = resolve_quoted(text, start, delimiter);
+                end = quoted.end;
+                r = quoted.next;
             } else {
-                r = field_end(r);
-                w = r;
+                r = field_ends.next(r);
+                end = r;
             }
-            const std::string_view field(t + start, w - start);
-            if (record.fields.size() <= max_fields)
-                record.fields.push_back(field);
-            else if (!has_content(record.fields.back()) && has_content(field))
-                record.fields.back() = field;
+            on_field(t + start, end - start);
             if (r < n && t[r] == delimiter) {
                 ++r;
                 continue;
             }
-            if (r < n) ++r;  // the line feed
+            if (r < n) ++r;  // the line end
             break;
         }
-        if (!on_record(record)) return;
+        if (!on_record_end()) return;
     }
 }
 

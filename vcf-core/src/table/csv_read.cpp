@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "table/csv_dialect.hpp"
 #include "table/csv_rows.hpp"
@@ -22,24 +24,8 @@ bool field_has_content(std::string_view field) {
     return false;
 }
 
-bool record_has_content(const CsvRecord& record) {
-    for (const std::string_view f : record.fields)
-        if (field_has_content(f)) return true;
-    return false;
-}
-
-// Without NUL or CR in the text, only trimming and the cut are left.
-Row record_cells(const CsvRecord& record, bool may_have_nul_or_cr) {
-    Row cells;
-    cells.reserve(record.fields.size());
-    for (const std::string_view f : record.fields) {
-        if (may_have_nul_or_cr)
-            cells.push_back(clean_text(f, limits::max_cell_chars));
-        else
-            cells.emplace_back(utf8::prefix(trim(f), limits::max_cell_chars));  // built in place
-    }
-    return cells;
-}
+// Trimmed and cut: the rest of cleaning once NUL and CR are gone.
+inline std::string_view trimmed_cell(std::string_view field) { return utf8::prefix(trim(field), limits::max_cell_chars); }
 
 }  // namespace
 
@@ -55,33 +41,70 @@ char detect_csv_delimiter(std::string_view first_line) {
     return '\t';
 }
 
-Row csv_record_cells(const CsvRecord& record) { return record_cells(record, true); }
+Row csv_record_cells(const CsvRecord& record) {
+    Row cells;
+    cells.reserve(record.fields.size());
+    for (const std::string_view f : record.fields) cells.push_back(trimmed_cell(remove_nul_and_cr(f)));
+    return cells;
+}
 
+// The rows' cells stay where the reader finds them in the decoded text,
+// which the rows then share.
 Result<CsvRows> read_csv_rows(std::string_view content, std::size_t max_width) {
-    std::string text = decode_text(content);
-    csv_dialect::unify_line_ends(text);
-    const char delimiter = detect_csv_delimiter(std::string_view(text).substr(0, text.find('\n')));
-    // No CR is left; one search for NUL spares a check of every field.
+    auto cells = std::make_shared<Row::Cells>();
+    std::string& text = cells->text;
+    text = decode_text(content);
+    const char delimiter = detect_csv_delimiter(csv_dialect::first_line(text));
+    // The reader leaves no CR in a field; one search for NUL spares a check of every field.
     const bool has_nul = text.find('\0') != std::string::npos;
 
     CsvRows out;
+    // Every field ends at a delimiter, a line end or the end of the text. At
+    // most 10,001 rows are kept, and the table may put a row of letters in
+    // front; past the width bound no cells are kept.
+    const std::size_t fields_at_most = count_any(text, delimiter, '\n', '\r') + 1;
+    const std::size_t rows_at_most = std::min(fields_at_most, limits::max_csv_rows + 2);
+    out.rows.reserve(rows_at_most);
+    cells->spans.reserve(std::min(fields_at_most, rows_at_most * std::min(max_width, limits::max_columns)));
+    std::size_t first = 0;   // the record's first span
+    std::size_t fields = 0;  // of the record, also those past the width bound
+    bool any_content = false;
     std::size_t count = 0;
     bool too_many = false;
-    csv_dialect::for_each_record(text, delimiter, [&](const CsvRecord& record) {
-        if (!record_has_content(record)) return true;
-        if (++count > limits::max_csv_rows + 1) {
-            too_many = true;
-            return false;
+    auto on_field = [&](char* data, std::size_t size) {
+        if (has_nul) size = static_cast<std::size_t>(std::remove(data, data + size, '\0') - data);
+        const std::string_view field(data, size);
+        // Past the width bound the rows are dropped, and only content counts.
+        if (++fields > max_width || out.width > max_width) {
+            any_content = any_content || field_has_content(field);
+            return;
         }
-        const std::size_t width = record.fields.size();
-        if (width > out.width) out.width = width;
-        if (out.width > max_width) {
-            out.rows = {};
-            return true;
+        const std::string_view cell = trimmed_cell(field);
+        any_content = any_content || !cell.empty();
+        const auto begin = static_cast<std::size_t>(cell.data() - text.data());
+        cells->spans.push_back({begin, begin + cell.size()});
+    };
+    auto on_record_end = [&] {
+        if (any_content) {
+            if (++count > limits::max_csv_rows + 1) {
+                too_many = true;
+                return false;
+            }
+            const std::size_t width = fields > max_width ? max_width + 1 : fields;  // counted to one past the bound
+            if (width > out.width) out.width = width;
         }
-        out.rows.push_back(record_cells(record, has_nul));
+        if (any_content && out.width <= max_width) {
+            out.rows.emplace_back(cells, first, cells->spans.size() - first);
+            first = cells->spans.size();
+        } else {
+            if (out.width > max_width) out.rows = {};
+            cells->spans.resize(first);
+        }
+        fields = 0;
+        any_content = false;
         return true;
-    }, max_width, field_has_content);
+    };
+    csv_dialect::for_each_field(text, delimiter, on_field, on_record_end);
     if (too_many) return std::unexpected(CoreError::too_many_rows(limits::max_csv_rows));
     return out;
 }

@@ -10,7 +10,8 @@ std::string decode_text(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) return decode_bytes(bytes.substr(2), Encoding::utf_16le);
     if (bytes.starts_with("\xFE\xFF")) return decode_bytes(bytes.substr(2), Encoding::utf_16be);
     if (bytes.starts_with("\xEF\xBB\xBF")) return decode_bytes(bytes.substr(3), Encoding::utf_8);
-    if (utf8::is_valid(bytes)) return std::string(bytes);
+    std::string text;
+    if (utf8::copy_if_valid(bytes, text)) return text;
     return decode_bytes(bytes, Encoding::windows_1251);
 }
 

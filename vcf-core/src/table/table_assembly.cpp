@@ -38,7 +38,7 @@ ColumnMapping content_mapping(const Row& row) {
     ColumnMapping mapping;
     std::optional<std::uint64_t> name_column;
     for (std::uint64_t col = 0; col < row.size(); ++col) {
-        const std::string& cell = row[col];
+        const std::string_view cell = row[col];
         if (cell.empty()) continue;
         if (validate_email(cell)) {
             mapping[col] = ColumnKind::email;

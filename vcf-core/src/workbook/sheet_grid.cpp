@@ -118,11 +118,11 @@ Result<std::vector<Row>> SheetGrid::rows() && {
         texts.reserve(width);
         for (const Placed* p : line) {
             if (p == &empty) {
-                texts.emplace_back();
+                texts.push_back({});
                 continue;
             }
             if (!p->shared.empty()) {
-                texts.emplace_back(p->shared);
+                texts.push_back(p->shared);
             } else if (p->rows == 1 && p->cols == 1) {
                 texts.push_back(cell_text(p->cell));
             } else {
