@@ -1,4 +1,7 @@
 // The XLSX form of a contact table, and the import template.
+#include <deque>
+
+#include "excel/row_views.hpp"
 #include "excel/xlsx_writer.hpp"
 #include "vcf_core/excel.hpp"
 
@@ -28,13 +31,15 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
     for (std::size_t j = 0; j < layout->headers.size(); ++j)
         if (layout->headers[j].starts_with("Phone ")) neutralize[j] = false;
 
+    // The cells view the contacts' texts; the neutralised ones live in a deque, which never moves them.
+    std::deque<std::string> neutralized;
     xlsx::Sheet sheet{std::string(sheet_name), {}, 0};
     sheet.rows.reserve(contacts.size() + 1);
-    sheet.rows.push_back(layout->headers);
+    sheet.rows.emplace_back(layout->headers.begin(), layout->headers.end());
     for (const Contact& contact : contacts) {
-        Row& row = sheet.rows.emplace_back(contact_row_values(*layout, contact));
+        xlsx::Cells& row = sheet.rows.emplace_back(contact_row_views(*layout, contact));
         for (std::size_t j = 0; j < row.size(); ++j)
-            if (neutralize[j] && !row[j].empty()) row[j] = neutralize_formula(row[j]);
+            if (neutralize[j] && starts_like_formula(row[j])) row[j] = neutralized.emplace_back(neutralize_formula(row[j]));
     }
     return save(sheet);
 }

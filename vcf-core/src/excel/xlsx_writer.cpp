@@ -1,13 +1,17 @@
 #include "excel/xlsx_writer.hpp"
 
+#include <libdeflate.h>
 #include <unicode/uchar.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 
 #include "ascii.hpp"
 #include "vcf_core/table.hpp"
@@ -67,22 +71,26 @@ constexpr std::string_view styles_xml =
 
 void append_escape_code(std::string& out, unsigned code) {
     constexpr std::string_view digits = "0123456789ABCDEF";
-    out += "_x";
-    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(code >> shift) & 0xF];
-    out += '_';
+    const char text[] = {'_', 'x', digits[(code >> 12) & 0xF], digits[(code >> 8) & 0xF],
+                         digits[(code >> 4) & 0xF], digits[code & 0xF], '_'};
+    out.append(text, sizeof text);
 }
 
-void append_number(std::string& out, std::uint64_t n) { out += std::to_string(n); }
+void append_number(std::string& out, std::uint64_t n) {
+    char digits[20];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
 
 void append_ref(std::string& out, std::size_t row, std::size_t column) {
     out += column_letters(column);
     append_number(out, row + 1);
 }
 
+// `ids` holds the shared-string index of every non-empty cell, row by row.
 std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths,
-                          const std::vector<std::vector<std::uint32_t>>& string_ids) {
+                          const std::vector<std::uint32_t>& ids) {
     std::string out;
-    out.reserve(256 + sheet.rows.size() * widths.size() * 24);
+    out.reserve(1024 + widths.size() * 64);
     out += xml_head;
     out += R"(<worksheet xmlns=")";
     out += main_ns;
@@ -133,24 +141,44 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     }
     if (any_width) out += "</cols>";
 
+    // The cells are written through a pointer into room for the longest form
+    // of each: ten digits of string index, seven of row number, three letters.
+    constexpr std::string_view cell_open = R"(<c r=")", cell_middle = R"(" t="s"><v>)", cell_close = "</v></c>";
+    constexpr std::string_view row_open = R"(<row r=")", row_middle = R"(">)", row_close = "</row>";
+    constexpr std::size_t most_per_cell = cell_open.size() + 3 + 7 + cell_middle.size() + 10 + cell_close.size();
+    constexpr std::size_t most_per_row = row_open.size() + 7 + row_middle.size() + row_close.size();
+    const std::vector<std::string> letters = column_letters(0, widths.size());
     out += "<sheetData>";
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const Row& row = sheet.rows[r];
-        const bool empty = std::all_of(row.begin(), row.end(), [](const std::string& t) { return t.empty(); });
-        if (empty) continue;
-        out += R"(<row r=")";
-        append_number(out, r + 1);
-        out += R"(">)";
-        for (std::size_t j = 0; j < row.size(); ++j) {
-            if (row[j].empty()) continue;
-            out += R"(<c r=")";
-            append_ref(out, r, j);
-            out += R"(" t="s"><v>)";
-            append_number(out, string_ids[r][j]);
-            out += "</v></c>";
-        }
-        out += "</row>";
-    }
+    const std::size_t head = out.size();
+    out.resize_and_overwrite(head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell,
+                             [&](char* start, std::size_t) {
+                                 char* w = start + head;
+                                 const auto put = [&w](std::string_view text) {
+                                     std::memcpy(w, text.data(), text.size());
+                                     w += text.size();
+                                 };
+                                 auto id = ids.begin();
+                                 for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+                                     const Cells& row = sheet.rows[r];
+                                     if (std::ranges::all_of(row, &std::string_view::empty)) continue;
+                                     put(row_open);
+                                     const char* number = w;
+                                     w = std::to_chars(w, w + 7, r + 1).ptr;
+                                     const std::string_view row_number(number, static_cast<std::size_t>(w - number));
+                                     put(row_middle);
+                                     for (std::size_t j = 0; j < row.size(); ++j) {
+                                         if (row[j].empty()) continue;
+                                         put(cell_open);
+                                         put(letters[j]);
+                                         put(row_number);
+                                         put(cell_middle);
+                                         w = std::to_chars(w, w + 10, *id++).ptr;
+                                         put(cell_close);
+                                     }
+                                     put(row_close);
+                                 }
+                                 return static_cast<std::size_t>(w - start);
+                             });
     out += "</sheetData></worksheet>";
     return out;
 }
@@ -187,6 +215,37 @@ std::string shared_strings_xml(const std::vector<std::string_view>& strings, std
     out += "</sst>";
     return out;
 }
+
+// The distinct texts in order of first use. Open addressing over slots of a
+// hash and an index: a look-up touches one slot, and texts are compared only
+// where the hashes agree.
+class SharedStrings {
+public:
+    explicit SharedStrings(std::size_t most) : slots_(std::bit_ceil(most + most / 2 + 1)) { strings_.reserve(most); }
+
+    std::uint32_t index_of(std::string_view text) {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.index_plus_one == 0) {
+                strings_.push_back(text);
+                slot = {hash, static_cast<std::uint32_t>(strings_.size())};
+                return slot.index_plus_one - 1;
+            }
+            if (slot.hash == hash && strings_[slot.index_plus_one - 1] == text) return slot.index_plus_one - 1;
+        }
+    }
+    const std::vector<std::string_view>& strings() const { return strings_; }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index_plus_one = 0;  // 0: free
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> strings_;
+};
 
 // The widest line of a text.
 std::size_t text_width(std::string_view text) {
@@ -232,12 +291,69 @@ std::time_t fixed_timestamp() {
     return std::mktime(&date);
 }
 
-struct Part {
+// A part deflated by us and handed to libzip as it is: a source that says
+// its data is deflated is stored without being compressed again.
+struct DeflatedPart {
     std::string_view name;
-    std::string_view data;
+    std::string data;
+    zip_uint64_t size = 0;  // before deflating
+    zip_uint32_t crc = 0;
+    zip_uint64_t offset = 0;  // where libzip reads next
+    zip_error_t error{};      // never set: reading from memory cannot fail
 };
 
-std::expected<std::string, std::string> zip_in_memory(const std::vector<Part>& parts) {
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// libdeflate's fastest level deflates faster than zlib's and into less.
+std::unique_ptr<libdeflate_compressor, CompressorFree> new_compressor() {
+    return std::unique_ptr<libdeflate_compressor, CompressorFree>(libdeflate_alloc_compressor(1));
+}
+
+DeflatedPart deflate_part(libdeflate_compressor* compressor, std::string_view name, std::string_view data) {
+    DeflatedPart part{name, {}, data.size(), libdeflate_crc32(0, data.data(), data.size())};
+    // Within the bound the compressor never runs out of room.
+    part.data.resize_and_overwrite(libdeflate_deflate_compress_bound(compressor, data.size()),
+                                   [&](char* out, std::size_t room) {
+                                       return libdeflate_deflate_compress(compressor, data.data(), data.size(), out,
+                                                                          room);
+                                   });
+    return part;
+}
+
+zip_int64_t deflated_source(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    DeflatedPart& part = *static_cast<DeflatedPart*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN: part.offset = 0; return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(length, part.data.size() - part.offset);
+        std::memcpy(data, part.data.data() + part.offset, n);
+        part.offset += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+        stat->size = part.size;
+        stat->comp_size = part.data.size();
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->crc = part.crc;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&part.error, data, length);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+    }
+}
+
+// The parts must stay where they are until the archive is closed.
+std::expected<std::string, std::string> zip_in_memory(std::vector<DeflatedPart>& parts) {
     zip_error_t error;
     zip_error_init(&error);
     SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -253,8 +369,8 @@ std::expected<std::string, std::string> zip_in_memory(const std::vector<Part>& p
         return std::unexpected(std::move(text));
     };
     const std::time_t stamp = fixed_timestamp();
-    for (const Part& part : parts) {
-        zip_source_t* data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
+    for (DeflatedPart& part : parts) {
+        zip_source_t* data = zip_source_function(archive, deflated_source, &part);
         if (data == nullptr) return fail(zip_strerror(archive));
         const std::string name(part.name);
         const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
@@ -263,9 +379,6 @@ std::expected<std::string, std::string> zip_in_memory(const std::vector<Part>& p
             return fail(zip_strerror(archive));
         }
         if (zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), stamp, 0) < 0)
-            return fail(zip_strerror(archive));
-        // libzip defaults to the slowest level; the fastest writes a workbook six times sooner, a third larger.
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) < 0)
             return fail(zip_strerror(archive));
     }
     if (zip_close(archive) < 0) return fail(zip_strerror(archive));
@@ -295,6 +408,11 @@ std::size_t display_width(std::string_view line) {
             continue;
         }
         const char32_t cp = utf8::next(line, i);
+        // Nothing before the Hangul Jamo at U+1100 is wide: the property look-up only from there on.
+        if (cp < 0x1100) {
+            ++width;
+            continue;
+        }
         const auto east_asian = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
         width += (east_asian == U_EA_WIDE || east_asian == U_EA_FULLWIDTH) ? 2 : 1;
     }
@@ -302,38 +420,43 @@ std::size_t display_width(std::string_view line) {
 }
 
 void append_escaped(std::string& out, std::string_view text) {
+    // The bytes that may stand for more than themselves; runs of all others are copied whole.
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b < 0x20; ++b) table[b] = b != '\t' && b != '\n';
+        for (const char c : std::string_view("&<>\"_\xEF")) table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        const auto byte = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\r': out += "&#13;"; continue;  // a literal CR would be read back as LF
-        case '\t':
-        case '\n': out += ch; continue;
-        case '_':
-            if (i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 && hex_value(text[i + 3]) >= 0 &&
-                hex_value(text[i + 4]) >= 0 && hex_value(text[i + 5]) >= 0 && text[i + 6] == '_') {
-                append_escape_code(out, '_');
-                continue;
-            }
-            out += ch;
+        const unsigned char byte = byte_at(i);
+        if (!special[byte]) continue;
+        // A literal "_xHHHH_" keeps its underscore as _x005F_; any other '_' is itself.
+        if (byte == '_' && !(i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 &&
+                             hex_value(text[i + 3]) >= 0 && hex_value(text[i + 4]) >= 0 &&
+                             hex_value(text[i + 5]) >= 0 && text[i + 6] == '_'))
             continue;
-        default: break;
-        }
-        if (byte < 0x20) {
-            append_escape_code(out, byte);
-        } else if (byte == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                   (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
-            // U+FFFE and U+FFFF are no XML characters either.
-            append_escape_code(out, 0xFFFE | (static_cast<unsigned char>(text[i + 2]) & 1));
+        // U+FFFE and U+FFFF are no XML characters either; every other character from EF on is.
+        if (byte == 0xEF && !(i + 2 < text.size() && byte_at(i + 1) == 0xBF && (byte_at(i + 2) & 0xFE) == 0xBE))
+            continue;
+        out.append(text.data() + copied, i - copied);
+        switch (byte) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break;  // a literal CR would be read back as LF
+        case '_': append_escape_code(out, '_'); break;
+        case 0xEF:
+            append_escape_code(out, 0xFFFE | (byte_at(i + 2) & 1));
             i += 2;
-        } else {
-            out += ch;
+            break;
+        default: append_escape_code(out, byte); break;  // the other controls
         }
+        copied = i + 1;
     }
+    out.append(text.data() + copied, text.size() - copied);
 }
 
 std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
@@ -341,45 +464,46 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
     if (sheet.rows.size() > max_sheet_rows) return std::unexpected(std::string("more rows than a worksheet holds"));
 
     std::size_t columns = 0;
-    for (const Row& row : sheet.rows) columns = std::max(columns, row.size());
+    std::size_t cells = 0;
+    for (const Cells& row : sheet.rows) {
+        columns = std::max(columns, row.size());
+        cells += row.size();
+    }
     if (columns > max_sheet_columns) return std::unexpected(std::string("more columns than a worksheet holds"));
 
     // One pass over the cells: check them, fit the widths, file the strings.
     std::vector<std::size_t> widths(columns, 0);
-    std::vector<std::string_view> strings;
-    std::unordered_map<std::string_view, std::uint32_t> string_index;
-    std::vector<std::vector<std::uint32_t>> string_ids(sheet.rows.size());
-    std::size_t references = 0;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const Row& row = sheet.rows[r];
-        string_ids[r].resize(row.size());
+    SharedStrings strings(cells);
+    std::vector<std::uint32_t> ids;
+    ids.reserve(cells);
+    for (const Cells& row : sheet.rows) {
         for (std::size_t j = 0; j < row.size(); ++j) {
-            const std::string& text = row[j];
+            const std::string_view text = row[j];
             if (text.empty()) continue;
             if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
             if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)
                 return std::unexpected(std::string("a cell text is longer than 32767 characters"));
             widths[j] = std::max(widths[j], text_width(text));
-            const auto [it, added] = string_index.try_emplace(text, static_cast<std::uint32_t>(strings.size()));
-            if (added) strings.push_back(text);
-            string_ids[r][j] = it->second;
-            ++references;
+            ids.push_back(strings.index_of(text));
         }
     }
 
-    const std::string workbook = workbook_xml(sheet.name);
-    const std::string worksheet = worksheet_xml(sheet, widths, string_ids);
-    string_ids.clear();
-    const std::string shared = shared_strings_xml(strings, references);
-    return zip_in_memory({
-        {"[Content_Types].xml", content_types_xml},
-        {"_rels/.rels", package_rels_xml},
-        {"xl/workbook.xml", workbook},
-        {"xl/_rels/workbook.xml.rels", workbook_rels_xml},
-        {"xl/styles.xml", styles_xml},
-        {"xl/sharedStrings.xml", shared},
-        {"xl/worksheets/sheet1.xml", worksheet},
-    });
+    // Each part is deflated as soon as it is made, and its text let go.
+    auto compressor = new_compressor();
+    if (!compressor) return std::unexpected(std::string("no memory for the compressor"));
+    std::vector<DeflatedPart> parts;
+    parts.reserve(7);
+    const auto add = [&](std::string_view name, std::string_view data) {
+        parts.push_back(deflate_part(compressor.get(), name, data));
+    };
+    add("[Content_Types].xml", content_types_xml);
+    add("_rels/.rels", package_rels_xml);
+    add("xl/workbook.xml", workbook_xml(sheet.name));
+    add("xl/_rels/workbook.xml.rels", workbook_rels_xml);
+    add("xl/styles.xml", styles_xml);
+    add("xl/sharedStrings.xml", shared_strings_xml(strings.strings(), ids.size()));
+    add("xl/worksheets/sheet1.xml", worksheet_xml(sheet, widths, ids));
+    return zip_in_memory(parts);
 }
 
 }  // namespace vcf_core::xlsx
