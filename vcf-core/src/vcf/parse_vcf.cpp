@@ -4,6 +4,7 @@
 #include "byte_search.hpp"
 #include "vcf/logical_lines.hpp"
 #include "vcf_core/charset.hpp"
+#include "vcf_core/decode.hpp"
 #include "vcf_core/phone_email.hpp"
 #include "vcf_core/text.hpp"
 #include "vcf_core/unicode.hpp"
@@ -147,15 +148,8 @@ private:
     std::string value_;
 };
 
-}  // namespace
-
-Result<std::vector<Contact>> parse_vcf(std::string_view text) {
-    // Callers hand in decoded text; anything else is made valid UTF-8 first.
-    std::string repaired;
-    if (!utf8::is_valid(text)) {
-        repaired = decode_bytes(text, Encoding::utf_8);
-        text = repaired;
-    }
+// The reader proper, on valid UTF-8.
+Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
     auto lines = logical_lines(text);
     if (!lines) return std::unexpected(lines.error());
 
@@ -201,6 +195,21 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
     }
     if (open) contacts.pop_back();
     return contacts;  // a card without END:VCARD is dropped
+}
+
+}  // namespace
+
+Result<std::vector<Contact>> parse_vcf(std::string_view text) {
+    // Callers hand in decoded text; anything else is made valid UTF-8 first.
+    if (utf8::is_valid(text)) return parse_valid_text(text);
+    return parse_valid_text(decode_bytes(text, Encoding::utf_8));
+}
+
+Result<std::vector<Contact>> read_vcf(std::string_view bytes, std::optional<std::string> decoded) {
+    // Decoded text is valid UTF-8: it is not checked again.
+    if (decoded) return parse_valid_text(*decoded);
+    std::string storage;
+    return parse_valid_text(decode_text(bytes, storage));
 }
 
 }  // namespace vcf_core
