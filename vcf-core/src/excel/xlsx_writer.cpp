@@ -2,15 +2,12 @@
 
 #include <libdeflate.h>
 #include <unicode/uchar.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <ctime>
-#include <memory>
 #include <string_view>
 
 #include "ascii.hpp"
@@ -269,132 +266,99 @@ std::string sheet_name_problem(std::string_view name) {
     return {};
 }
 
-struct ZipSourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+// The zip package, written here: parts deflated by libdeflate straight into
+// their place behind their local headers, then the central directory. Every
+// part is stored as deflated data with one fixed date, 2000-01-01 12:00, so
+// the same sheet gives the same bytes in any time zone.
+class Package {
+public:
+    Package() : compressor_(libdeflate_alloc_compressor(1)) {}
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+    ~Package() { libdeflate_free_compressor(compressor_); }
 
-std::string zip_error_text(zip_error_t* error) {
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
-    return text;
-}
-
-// A fixed local date, so the stored DOS time is the same in every time zone.
-std::time_t fixed_timestamp() {
-    std::tm date{};
-    date.tm_year = 2000 - 1900;
-    date.tm_mon = 0;
-    date.tm_mday = 1;
-    date.tm_hour = 12;
-    date.tm_isdst = -1;
-    return std::mktime(&date);
-}
-
-// A part deflated by us and handed to libzip as it is: a source that says
-// its data is deflated is stored without being compressed again.
-struct DeflatedPart {
-    std::string_view name;
-    std::string data;
-    zip_uint64_t size = 0;  // before deflating
-    zip_uint32_t crc = 0;
-    zip_uint64_t offset = 0;  // where libzip reads next
-    zip_error_t error{};      // never set: reading from memory cannot fail
-};
-
-struct CompressorFree {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-
-// libdeflate's fastest level deflates faster than zlib's and into less.
-std::unique_ptr<libdeflate_compressor, CompressorFree> new_compressor() {
-    return std::unique_ptr<libdeflate_compressor, CompressorFree>(libdeflate_alloc_compressor(1));
-}
-
-DeflatedPart deflate_part(libdeflate_compressor* compressor, std::string_view name, std::string_view data) {
-    DeflatedPart part{name, {}, data.size(), libdeflate_crc32(0, data.data(), data.size())};
-    // Within the bound the compressor never runs out of room.
-    part.data.resize_and_overwrite(libdeflate_deflate_compress_bound(compressor, data.size()),
-                                   [&](char* out, std::size_t room) {
-                                       return libdeflate_deflate_compress(compressor, data.data(), data.size(), out,
-                                                                          room);
-                                   });
-    return part;
-}
-
-zip_int64_t deflated_source(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    DeflatedPart& part = *static_cast<DeflatedPart*>(state);
-    switch (command) {
-    case ZIP_SOURCE_OPEN: part.offset = 0; return 0;
-    case ZIP_SOURCE_READ: {
-        const zip_uint64_t n = std::min<zip_uint64_t>(length, part.data.size() - part.offset);
-        std::memcpy(data, part.data.data() + part.offset, n);
-        part.offset += n;
-        return static_cast<zip_int64_t>(n);
+    void add(std::string_view name, std::string_view data) {
+        if (compressor_ == nullptr) return;
+        const Entry entry{name, libdeflate_crc32(0, data.data(), data.size()), data.size(), bytes_.size()};
+        const std::size_t head = local_header_size + name.size();
+        bytes_.resize_and_overwrite(entry.offset + head + libdeflate_deflate_compress_bound(compressor_, data.size()),
+                                    [&](char* out, std::size_t room) {
+                                        // Within the bound the compressor never runs out of room.
+                                        const std::size_t packed = libdeflate_deflate_compress(
+                                            compressor_, data.data(), data.size(), out + entry.offset + head,
+                                            room - entry.offset - head);
+                                        std::string header;
+                                        append_header(header, local_header_signature, entry, packed);
+                                        std::memcpy(out + entry.offset, header.data(), header.size());
+                                        return entry.offset + head + packed;
+                                    });
+        entries_.push_back({entry, bytes_.size() - entry.offset - head});
     }
-    case ZIP_SOURCE_CLOSE: return 0;
-    case ZIP_SOURCE_STAT: {
-        auto* stat = static_cast<zip_stat_t*>(data);
-        zip_stat_init(stat);
-        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-        stat->size = part.size;
-        stat->comp_size = part.data.size();
-        stat->comp_method = ZIP_CM_DEFLATE;
-        stat->crc = part.crc;
-        return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_ERROR: return zip_error_to_data(&part.error, data, length);
-    case ZIP_SOURCE_FREE: return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default: return -1;
-    }
-}
 
-// The parts must stay where they are until the archive is closed.
-std::expected<std::string, std::string> zip_in_memory(std::vector<DeflatedPart>& parts) {
-    zip_error_t error;
-    zip_error_init(&error);
-    SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!buffer) return std::unexpected(zip_error_text(&error));
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-    if (archive == nullptr) return std::unexpected(zip_error_text(&error));
-    zip_error_fini(&error);
-    // The archive now owns one reference; ours keeps the bytes alive after zip_close.
-    zip_source_keep(buffer.get());
+    std::expected<std::string, std::string> finish() && {
+        if (compressor_ == nullptr) return std::unexpected(std::string("no memory for the compressor"));
+        const std::size_t directory = bytes_.size();
+        for (const auto& [entry, packed] : entries_) append_header(bytes_, central_header_signature, entry, packed);
+        const std::size_t directory_size = bytes_.size() - directory;
+        // Beyond 4 GiB a package needs the zip64 forms, which no workbook of ours comes near.
+        constexpr std::size_t most = 0xFFFFFFFF;
+        if (bytes_.size() > most || std::ranges::any_of(entries_, [](const auto& e) { return e.first.size > most; }))
+            return std::unexpected(std::string("the workbook is too large to pack"));
+        append_le(bytes_, 0x06054B50, 4);  // end of the central directory
+        append_le(bytes_, 0, 4);           // this disk, the directory's disk
+        append_le(bytes_, entries_.size(), 2);
+        append_le(bytes_, entries_.size(), 2);
+        append_le(bytes_, directory_size, 4);
+        append_le(bytes_, directory, 4);
+        append_le(bytes_, 0, 2);  // no comment
+        return std::move(bytes_);
+    }
 
-    auto fail = [&](std::string text) -> std::unexpected<std::string> {
-        zip_discard(archive);
-        return std::unexpected(std::move(text));
+private:
+    struct Entry {
+        std::string_view name;
+        std::uint32_t crc;
+        std::size_t size;
+        std::size_t offset;  // of the local header
     };
-    const std::time_t stamp = fixed_timestamp();
-    for (DeflatedPart& part : parts) {
-        zip_source_t* data = zip_source_function(archive, deflated_source, &part);
-        if (data == nullptr) return fail(zip_strerror(archive));
-        const std::string name(part.name);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
-            return fail(zip_strerror(archive));
-        }
-        if (zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), stamp, 0) < 0)
-            return fail(zip_strerror(archive));
-    }
-    if (zip_close(archive) < 0) return fail(zip_strerror(archive));
 
-    zip_source_t* source = buffer.get();
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) < 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(source) < 0)
-        return std::unexpected(zip_error_strerror(zip_source_error(source)));
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
-    zip_source_close(source);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        return std::unexpected(std::string("the finished package could not be read back"));
-    return bytes;
-}
+    static constexpr std::uint32_t local_header_signature = 0x04034B50;
+    static constexpr std::uint32_t central_header_signature = 0x02014B50;
+    static constexpr std::size_t local_header_size = 30;
+
+    static void append_le(std::string& out, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+
+    // A local header, or with the central signature a directory entry.
+    static void append_header(std::string& out, std::uint32_t signature, const Entry& entry, std::size_t packed) {
+        const bool central = signature == central_header_signature;
+        append_le(out, signature, 4);
+        if (central) append_le(out, 0x033F, 2);  // made by: Unix, zip 6.3
+        append_le(out, 20, 2);                    // needed: zip 2.0, for deflate
+        append_le(out, 0, 2);                     // no flags: the names are ASCII
+        append_le(out, 8, 2);                     // deflated
+        append_le(out, 0x6000, 2);                // 12:00:00
+        append_le(out, 0x2821, 2);                // 2000-01-01
+        append_le(out, entry.crc, 4);
+        append_le(out, packed, 4);
+        append_le(out, entry.size, 4);
+        append_le(out, entry.name.size(), 2);
+        append_le(out, 0, 2);  // no extra field
+        if (central) {
+            append_le(out, 0, 2);           // no comment
+            append_le(out, 0, 2);           // disk 0
+            append_le(out, 0, 2);           // no internal attributes
+            append_le(out, 0x81B60000, 4);  // a regular file, rw-rw-rw-
+            append_le(out, entry.offset, 4);
+        }
+        out += entry.name;
+    }
+
+    libdeflate_compressor* compressor_;
+    std::string bytes_;
+    std::vector<std::pair<Entry, std::size_t>> entries_;  // with the deflated size
+};
 
 }  // namespace
 
@@ -464,10 +428,10 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
     if (sheet.rows.size() > max_sheet_rows) return std::unexpected(std::string("more rows than a worksheet holds"));
 
     std::size_t columns = 0;
-    std::size_t cells = 0;
+    std::size_t cells = 0;  // the cells written: those with a text
     for (const Cells& row : sheet.rows) {
         columns = std::max(columns, row.size());
-        cells += row.size();
+        cells += row.size() - static_cast<std::size_t>(std::ranges::count_if(row, &std::string_view::empty));
     }
     if (columns > max_sheet_columns) return std::unexpected(std::string("more columns than a worksheet holds"));
 
@@ -489,21 +453,15 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
     }
 
     // Each part is deflated as soon as it is made, and its text let go.
-    auto compressor = new_compressor();
-    if (!compressor) return std::unexpected(std::string("no memory for the compressor"));
-    std::vector<DeflatedPart> parts;
-    parts.reserve(7);
-    const auto add = [&](std::string_view name, std::string_view data) {
-        parts.push_back(deflate_part(compressor.get(), name, data));
-    };
-    add("[Content_Types].xml", content_types_xml);
-    add("_rels/.rels", package_rels_xml);
-    add("xl/workbook.xml", workbook_xml(sheet.name));
-    add("xl/_rels/workbook.xml.rels", workbook_rels_xml);
-    add("xl/styles.xml", styles_xml);
-    add("xl/sharedStrings.xml", shared_strings_xml(strings.strings(), ids.size()));
-    add("xl/worksheets/sheet1.xml", worksheet_xml(sheet, widths, ids));
-    return zip_in_memory(parts);
+    Package package;
+    package.add("[Content_Types].xml", content_types_xml);
+    package.add("_rels/.rels", package_rels_xml);
+    package.add("xl/workbook.xml", workbook_xml(sheet.name));
+    package.add("xl/_rels/workbook.xml.rels", workbook_rels_xml);
+    package.add("xl/styles.xml", styles_xml);
+    package.add("xl/sharedStrings.xml", shared_strings_xml(strings.strings(), ids.size()));
+    package.add("xl/worksheets/sheet1.xml", worksheet_xml(sheet, widths, ids));
+    return std::move(package).finish();
 }
 
 }  // namespace vcf_core::xlsx
