@@ -184,7 +184,12 @@ void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t l
         const auto b = static_cast<unsigned char>(c);
         return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
     });
-    out.assign(utf8::prefix(trim(cleaned), limit));
+    const std::string_view kept = utf8::prefix(trim(cleaned), limit);
+    // Nothing trimmed or cut, as nearly always: the cleaned text itself, not a copy.
+    if (kept.size() == cleaned.size())
+        out = std::move(cleaned);
+    else
+        out.assign(kept);
 }
 
 std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit) {
