@@ -25,14 +25,23 @@ std::optional<std::string> decode_encoded_word(std::string_view value) {
     return decode_bytes(quoted_printable_decode(inner), Encoding::utf_8);
 }
 
-std::string unescape(std::string_view value) {
+// Escapes undone and control characters but tab and line feed dropped, CR
+// and NUL with them, in one pass.
+std::string unescape_and_clean(std::string_view value) {
+    const auto kept = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0x20 || c == '\t' || c == '\n') && b != 0x7F;
+    };
     // The output never outgrows the input: written through a pointer, not a byte at a time.
     std::string out(value.size(), '\0');
     char* w = out.data();
+    const auto put = [&](char c) {
+        if (kept(c)) *w++ = c;
+    };
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c != '\\' || i + 1 == value.size()) {
-            *w++ = c;
+            put(c);
             continue;
         }
         const char next = value[++i];
@@ -42,7 +51,7 @@ std::string unescape(std::string_view value) {
             case 'n':
             case 'N': *w++ = '\n'; break;
             case '\\': *w++ = '\\'; break;
-            default: *w++ = '\\'; *w++ = next;
+            default: *w++ = '\\'; put(next);
         }
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
@@ -178,12 +187,7 @@ void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t l
         out.assign(utf8::prefix(trim(value), limit));
         return;
     }
-    // Control characters but tab and line feed go, CR and NUL with them: one pass, in place.
-    std::string cleaned = unescape(value);
-    std::erase_if(cleaned, [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
-    });
+    std::string cleaned = unescape_and_clean(value);
     const std::string_view kept = utf8::prefix(trim(cleaned), limit);
     // Nothing trimmed or cut, as nearly always: the cleaned text itself, not a copy.
     if (kept.size() == cleaned.size())
