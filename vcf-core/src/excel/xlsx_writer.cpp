@@ -447,7 +447,9 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
             if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
             if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)
                 return std::unexpected(std::string("a cell text is longer than 32767 characters"));
-            widths[j] = std::max(widths[j], text_width(text));
+            // No character is wider than it has bytes: a text no longer than
+            // the column's width so far cannot widen it.
+            if (text.size() > widths[j]) widths[j] = std::max(widths[j], text_width(text));
             ids.push_back(strings.index_of(text));
         }
     }
