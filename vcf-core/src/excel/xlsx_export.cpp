@@ -26,7 +26,7 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
 
     // Phone columns keep '+7 …' as it is (a text cell is never evaluated);
     // every other column is neutralised like the CSV.
-    std::vector<bool> neutralize(layout->headers.size(), true);
+    std::vector<char> neutralize(layout->headers.size(), true);
     neutralize[primary_phone_column] = false;
     for (std::size_t j = 0; j < layout->headers.size(); ++j)
         if (layout->headers[j].starts_with("Phone ")) neutralize[j] = false;

@@ -144,7 +144,9 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     constexpr std::string_view row_open = R"(<row r=")", row_middle = R"(">)", row_close = "</row>";
     constexpr std::size_t most_per_cell = cell_open.size() + 3 + 7 + cell_middle.size() + 10 + cell_close.size();
     constexpr std::size_t most_per_row = row_open.size() + 7 + row_middle.size() + row_close.size();
-    const std::vector<std::string> letters = column_letters(0, widths.size());
+    // What every cell of a column starts with, and what every cell of a row goes on with.
+    std::vector<std::string> cell_heads = column_letters(0, widths.size());
+    for (std::string& cell_head : cell_heads) cell_head.insert(0, cell_open);
     out += "<sheetData>";
     const std::size_t head = out.size();
     out.resize_and_overwrite(head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell,
@@ -158,17 +160,18 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
                                  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
                                      const Cells& row = sheet.rows[r];
                                      if (std::ranges::all_of(row, &std::string_view::empty)) continue;
+                                     char row_tail[7 + cell_middle.size()];
+                                     const std::size_t digits = static_cast<std::size_t>(
+                                         std::to_chars(row_tail, row_tail + 7, r + 1).ptr - row_tail);
+                                     std::memcpy(row_tail + digits, cell_middle.data(), cell_middle.size());
+                                     const std::string_view tail(row_tail, digits + cell_middle.size());
                                      put(row_open);
-                                     const char* number = w;
-                                     w = std::to_chars(w, w + 7, r + 1).ptr;
-                                     const std::string_view row_number(number, static_cast<std::size_t>(w - number));
+                                     put(tail.substr(0, digits));
                                      put(row_middle);
                                      for (std::size_t j = 0; j < row.size(); ++j) {
                                          if (row[j].empty()) continue;
-                                         put(cell_open);
-                                         put(letters[j]);
-                                         put(row_number);
-                                         put(cell_middle);
+                                         put(cell_heads[j]);
+                                         put(tail);
                                          w = std::to_chars(w, w + 10, *id++).ptr;
                                          put(cell_close);
                                      }
