@@ -154,6 +154,9 @@ ValueCoding value_coding(std::span<const std::string_view> pieces) {
     ValueCoding coding;
     bool charset_seen = false;
     for (const std::string_view piece : pieces) {
+        // The key starts the piece: only an E or a C can begin either.
+        const char first = piece.empty() ? '\0' : ascii_upper(piece.front());
+        if (first != 'E' && first != 'C') continue;
         const std::size_t eq = piece.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = piece.substr(0, eq);
