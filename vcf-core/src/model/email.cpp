@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,18 @@ namespace vcf_core {
 namespace {
 
 bool has_white_space(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
     for (std::size_t i = 0; i < text.size();) {
+        // Eight bytes at a time while all are ASCII above the blank.
+        if (text.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((((word - ones * 0x21) | word) & highs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const char c = text[i];
         if (static_cast<unsigned char>(c) < 0x80) {  // ASCII without the call
             if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
