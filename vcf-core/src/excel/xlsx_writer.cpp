@@ -339,7 +339,7 @@ private:
         append_le(out, signature, 4);
         if (central) append_le(out, 0x033F, 2);  // made by: Unix, zip 6.3
         append_le(out, 20, 2);                    // needed: zip 2.0, for deflate
-        append_le(out, 0, 2);                     // no flags: the names are ASCII
+        append_le(out, 0x0004, 2);                // deflated at a fast level; the names are ASCII
         append_le(out, 8, 2);                     // deflated
         append_le(out, 0x6000, 2);                // 12:00:00
         append_le(out, 0x2821, 2);                // 2000-01-01
