@@ -4,6 +4,8 @@
 // to check the peers do the same work.
 // zelvo-bench --rows INPUT_DIR OUT: the exported table's rows of the vCard
 // 3.0 input's contacts, as JSON, for the peer that writes XLSX.
+// zelvo-bench --contacts FILE: every contact parse_vcf reads from the decoded
+// file, one JSON line each, to compare the reader's results between builds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vcf_core/csv.hpp"
+#include "vcf_core/decode.hpp"
 #include "vcf_core/excel.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/vcf.hpp"
@@ -95,6 +98,22 @@ int write_rows(const std::string& dir, const std::string& path) {
     return 0;
 }
 
+int print_contacts(const std::string& path) {
+    auto contacts = vcf_core::parse_vcf(vcf_core::decode_text(read_file(path)));
+    if (!contacts) {
+        std::cout << contacts.error().message() << '\n';
+        return 0;
+    }
+    for (const Contact& c : *contacts) {
+        nlohmann::json phones = nlohmann::json::array();
+        for (const auto& p : c.phones) phones.push_back({p.number, p.extension});
+        const nlohmann::json line = {c.first_name, c.last_name, c.full_name, c.phone, c.extension, phones,
+                                     c.email,      c.emails,    c.organization, c.note};
+        std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+    return 0;
+}
+
 struct Inputs {
     std::string vcf30;
     std::string vcf21;
@@ -155,6 +174,7 @@ void register_all(const Inputs& in) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--counts") == 0) return print_counts(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "--rows") == 0) return write_rows(argv[2], argv[3]);
+    if (argc >= 3 && std::strcmp(argv[1], "--contacts") == 0) return print_contacts(argv[2]);
     if (argc < 2) {
         std::cerr << "usage: zelvo-bench INPUT_DIR [benchmark flags]\n";
         return 2;

@@ -11,8 +11,9 @@ inline char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char
 
 inline bool ascii_iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Keywords are mostly written in the case they are compared with.
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+        if (a[i] != b[i] && ascii_upper(a[i]) != ascii_upper(b[i])) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vcf_core/analysis.hpp"
+#include "vcf_core/decode.hpp"
 #include "vcf_core/excel.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/vcf.hpp"
@@ -71,6 +72,22 @@ TEST(Convert, VcardBecomesCsvOrXlsxWhateverTheTableSettings) {
         EXPECT_EQ(as_xlsx->bytes, xlsx);
         EXPECT_EQ(as_xlsx->contact_count, 2u);
     }
+}
+
+TEST(Convert, DetectedInputConvertsAsTheNameAlone) {
+    for (const char* name : {"people.vcf", "people.txt", "people", "list.csv"}) {
+        const std::string bytes = std::string_view(name) == "list.csv" ? csv_input : vcard_input;
+        const auto detected = detect_input(name, bytes);
+        ASSERT_TRUE(detected) << name;
+        for (const bool to_csv : {false, true}) {
+            const auto direct = convert_with(name, bytes, {}, {}, to_csv);
+            const auto handed_on = convert(name, bytes, *detected, {}, {}, to_csv);
+            ASSERT_TRUE(direct && handed_on) << name;
+            EXPECT_EQ(handed_on->bytes, direct->bytes) << name;
+            EXPECT_EQ(handed_on->contact_count, direct->contact_count) << name;
+        }
+    }
+    EXPECT_EQ(convert_with("people.txt", vcard_input)->bytes, convert_with("people.vcf", vcard_input)->bytes);
 }
 
 TEST(Convert, TableBecomesVcardEvenWhenCsvIsAsked) {

@@ -116,6 +116,10 @@ TEST(DetectInputKind, ByExtensionThenContent) {
         {"FILE.PDF", "%PDF", std::nullopt, "pdf"},
         {"utf16.txt", "\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s, InputKind::vcard, ""},
         {"split.txt", "BEGIN:\nVCARD", std::nullopt, "txt"},
+        {"colons.txt", "a:b:BEGIN:VCARD", InputKind::vcard, ""},
+        {"end.txt", "xxbegin:vcard", InputKind::vcard, ""},
+        {"cut.txt", "xxBEGIN:VCAR", std::nullopt, "txt"},
+        {"short.txt", "N:VCARD", std::nullopt, "txt"},
         {"a.b.\xC3\x84XT", "", std::nullopt, "\xC3\x84xt"},
     };
     for (const Case& c : cases) {
@@ -129,4 +133,52 @@ TEST(DetectInputKind, ByExtensionThenContent) {
         }
     }
     EXPECT_EQ(detect_input_kind("contacts", "x").error().message(), "unsupported format: ");
+}
+
+TEST(DetectInput, HandsOnTheTextItDecoded) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool decoded;  // the content test ran
+    };
+    const Case cases[] = {
+        {"a.vcf", "BEGIN:VCARD", false},
+        {"a.CSV", "BEGIN:VCARD", false},
+        {"contacts", "BEGIN:VCARD\nFN:A\nEND:VCARD", true},
+        {"utf16.txt", "\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s, true},
+        {"cp1251.txt", "BEGIN:VCARD\nFN:\xCF\xF0\xE8\xE2\xE5\xF2", true},
+    };
+    for (const Case& c : cases) {
+        const auto got = detect_input(c.name, c.content);
+        ASSERT_TRUE(got.has_value()) << c.name;
+        EXPECT_EQ(got->kind, *detect_input_kind(c.name, c.content)) << c.name;
+        ASSERT_EQ(got->text.has_value(), c.decoded) << c.name;
+        if (c.decoded) {
+            EXPECT_EQ(*got->text, decode_text(c.content)) << c.name;
+        }
+    }
+    EXPECT_EQ(detect_input("list.tsv", "x").error(), CoreError::unsupported_format("tsv"));
+}
+
+TEST(DecodeText, TextThatNeedsNoDecodingIsViewedInPlace) {
+    struct Case {
+        const char* what;
+        std::string in;
+        bool in_place;
+    };
+    const Case cases[] = {
+        {"UTF-8", privet_utf8, true},
+        {"empty", "", true},
+        {"ASCII", "BEGIN:VCARD", true},
+        {"with a UTF-8 mark", "\xEF\xBB\xBF" + privet_utf8, false},
+        {"UTF-16LE", "\xFF\xFE" "A\0"s, false},
+        {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", false},
+    };
+    for (const Case& c : cases) {
+        std::string storage;
+        const std::string_view text = decode_text(c.in, storage);
+        EXPECT_EQ(text, decode_text(c.in)) << c.what;
+        EXPECT_EQ(text.data() == c.in.data(), c.in_place) << c.what;
+        EXPECT_EQ(storage.empty(), c.in_place || text.empty()) << c.what;
+    }
 }

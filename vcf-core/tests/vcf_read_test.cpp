@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "vcf/logical_lines.hpp"
+#include "vcf/value_coding.hpp"
+#include "vcf_core/decode.hpp"
 #include "vcf_core/utf8.hpp"
 #include "vcf_core/vcf.hpp"
 
@@ -229,4 +231,45 @@ TEST(DecodePropertyValue, TrimThenCut) {
     EXPECT_EQ(decode_property_value("=?utf-8?q?=FF?=", none, 255), "\xEF\xBF\xBD");
     const std::vector<VcfParam> qp = {{"ENCODING", "Quoted-Printable"}, {"CHARSET", " KOI8-R "}};
     EXPECT_EQ(decode_property_value("=F0=D2=C9=D7=C5=D4=5C=6E", qp, 255), "Привет");  // "\n" then trimmed
+}
+
+TEST(ReadVcf, SameContactsAsParsingTheDecodedText) {
+    const std::string text = named("N:Орлов;Иван;;;\r\nTEL:+7 999 123-45-67\r\n") + named("EMAIL:a@b.c\r\n");
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "BEGIN:VCARD\nFN:Anna\nEND:VCARD\n"s) utf16 += {c, '\0'};
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8", text},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text},
+        {"UTF-16LE", utf16},
+        {"windows-1251", "BEGIN:VCARD\nFN:\xCF\xF0\xE8\xE2\xE5\xF2\nEND:VCARD\n"},
+        {"too long a line", std::string(10001, 'x')},
+    };
+    for (const Case& c : cases) {
+        const auto want = parse_vcf(decode_text(c.bytes));
+        EXPECT_EQ(read_vcf(c.bytes), want) << c.what;
+        EXPECT_EQ(read_vcf(c.bytes, detect_input("contacts.txt", c.bytes).value_or(DetectedInput{}).text), want)
+            << c.what;
+    }
+}
+
+TEST(ValueCoding, HeaderPiecesReadAsTheirParameters) {
+    const std::vector<std::vector<std::string_view>> headers = {
+        {},
+        {"TYPE=CELL", "PREF"},
+        {"CHARSET=windows-1251", "ENCODING=QUOTED-PRINTABLE"},
+        {"encoding=quoted-printable", "charset=koi8-r", "CHARSET=UTF-8"},
+        {"ENCODING=BASE64", "Charset="},
+        {"ENCODING", "QUOTED-PRINTABLE", "E=", "C", "=x", ""},
+        {"ENCODING=\"QUOTED-PRINTABLE\"", "CHARSETX=a", "ECHARSET=b"},
+    };
+    for (const auto& pieces : headers) {
+        const ValueCoding fast = value_coding(pieces);
+        const ValueCoding slow = value_coding(property_params(pieces));
+        EXPECT_EQ(fast.quoted_printable, slow.quoted_printable) << pieces.size();
+        EXPECT_EQ(fast.charset, slow.charset) << pieces.size();
+    }
 }

@@ -46,11 +46,12 @@ TEST(XlsxWidth, EastAsianWideCharactersCountTwo) {
 }
 
 TEST(XlsxWriter, ColumnWidthsFitTheWidestLine) {
+    const std::string long_text(400, 'w');
     const xlsx::Sheet sheet{"S",
                             {
                                 {"ab", "", "x"},
                                 {"abcdef", "", "short\na much longer line\nmid"},
-                                {"李小龍", "", std::string(400, 'w')},
+                                {"李小龍", "", long_text},
                                 {"", "", ""},
                             },
                             0};
@@ -109,13 +110,14 @@ TEST(XlsxWriter, RefusesWhatAWorkbookCannotHold) {
         const char* what;
         xlsx::Sheet sheet;
     };
+    const std::string too_long(32768, 'x');
     const Case cases[] = {
         {"empty sheet name", {"", {{"a"}}, 0}},
         {"sheet name too long", {std::string(32, 'n'), {{"a"}}, 0}},
         {"sheet name with a slash", {"a/b", {{"a"}}, 0}},
-        {"cell of 32768 characters", {"S", {{std::string(32768, 'x')}}, 0}},
+        {"cell of 32768 characters", {"S", {{too_long}}, 0}},
         {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},
-        {"too many columns", {"S", {Row(std::vector<std::string>(16385, "x"))}, 0}},
+        {"too many columns", {"S", {xlsx::Cells(16385, "x")}, 0}},
     };
     for (const Case& c : cases) {
         auto bytes = xlsx::write_workbook(c.sheet);

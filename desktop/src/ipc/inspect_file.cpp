@@ -32,8 +32,8 @@ std::expected<SpreadsheetInspection, CommandError> inspect_table(std::string_vie
     return inspection;
 }
 
-std::expected<VcfInspection, CommandError> inspect_vcf(std::string_view bytes) {
-    auto contacts = vcf_core::parse_vcf(vcf_core::decode_text(bytes));
+std::expected<VcfInspection, CommandError> inspect_vcf(std::string_view bytes, std::optional<std::string> decoded) {
+    auto contacts = vcf_core::read_vcf(bytes, std::move(decoded));
     if (!contacts) return std::unexpected(to_command_error(std::move(contacts.error())));
     if (contacts->empty()) return std::unexpected(to_command_error(vcf_core::CoreError::empty_result()));
     return VcfInspection{contacts->size(), collect_contact_previews(*contacts)};
@@ -50,13 +50,13 @@ std::expected<InspectResponse, CommandError> inspect_file(const std::string& pat
 
 std::expected<InspectResponse, CommandError> inspect_input(std::string file_name, std::string_view bytes,
                                                            const vcf_core::TableOptions& options) {
-    auto kind = vcf_core::detect_input_kind(file_name, bytes);
-    if (!kind) return std::unexpected(to_command_error(std::move(kind.error())));
+    auto detected = vcf_core::detect_input(file_name, bytes);
+    if (!detected) return std::unexpected(to_command_error(std::move(detected.error())));
 
     InspectResponse response;
-    response.suggested_name = suggested_name(file_name, *kind);
-    if (*kind == InputKind::vcard) {
-        auto vcf = inspect_vcf(bytes);
+    response.suggested_name = suggested_name(file_name, detected->kind);
+    if (detected->kind == InputKind::vcard) {
+        auto vcf = inspect_vcf(bytes, std::move(detected->text));
         if (!vcf) return std::unexpected(std::move(vcf.error()));
         response.direction = Direction::vcf_to_xlsx;
         response.size_exceeds_advisory = bytes.size() > vcf_size_advisory;

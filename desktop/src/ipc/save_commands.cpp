@@ -36,12 +36,13 @@ std::expected<SaveResult, CommandError> convert_input_and_save(const std::string
                                                                const vcf_core::TableOptions& options) {
     auto input = read_input(path);
     if (!input) return std::unexpected(std::move(input.error()));
-    auto kind = vcf_core::detect_input_kind(input->file_name, input->bytes);
-    if (!kind) return std::unexpected(to_command_error(std::move(kind.error())));
-    auto to_csv = output_is_csv(*kind, save_path);
+    auto detected = vcf_core::detect_input(input->file_name, input->bytes);
+    if (!detected) return std::unexpected(to_command_error(std::move(detected.error())));
+    auto to_csv = output_is_csv(detected->kind, save_path);
     if (!to_csv) return std::unexpected(std::move(to_csv.error()));
 
-    auto output = vcf_core::convert(input->file_name, input->bytes, convert_options, options, *to_csv);
+    auto output =
+        vcf_core::convert(input->file_name, input->bytes, std::move(*detected), convert_options, options, *to_csv);
     if (!output) return std::unexpected(to_command_error(std::move(output.error())));
     if (auto saved = write_atomic(save_path, output->bytes); !saved) return std::unexpected(std::move(saved.error()));
     return SaveResult{display_path(save_path), output->contact_count};

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "vcf_core/decode.hpp"
 #include "vcf_core/error.hpp"
 #include "vcf_core/records.hpp"
 
@@ -13,5 +14,9 @@ namespace vcf_core {
 // or XLSX. `options` and `table_options` serve table inputs only.
 Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
                               const TableOptions& table_options, bool to_csv);
+// The same for a caller that has detected the input: `input` is what
+// detect_input gave for these bytes.
+Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, DetectedInput input,
+                              const ConvertOptions& options, const TableOptions& table_options, bool to_csv);
 
 }  // namespace vcf_core

@@ -24,6 +24,9 @@ struct VcfParam {
 
 // Fails only with VcfLineTooLong or TooManyContacts.
 Result<std::vector<Contact>> parse_vcf(std::string_view text);
+// parse_vcf of decode_text(bytes), the text checked once. `decoded` is the
+// text detect_input gave for these bytes, when it gave one.
+Result<std::vector<Contact>> read_vcf(std::string_view bytes, std::optional<std::string> decoded = std::nullopt);
 
 // Quoted-printable (with CHARSET) or one UTF-8 Q word, unescaping, control
 // characters out, trimmed, cut to `limit` characters.

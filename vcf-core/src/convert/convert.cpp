@@ -13,8 +13,8 @@ namespace vcf_core {
 
 namespace {
 
-Result<ConvertOutput> vcard_to_table(std::string_view bytes, bool to_csv) {
-    auto contacts = parse_vcf(decode_text(bytes));
+Result<ConvertOutput> vcard_to_table(std::string_view bytes, std::optional<std::string> decoded, bool to_csv) {
+    auto contacts = read_vcf(bytes, std::move(decoded));
     if (!contacts) return std::unexpected(std::move(contacts.error()));
     if (contacts->empty()) return std::unexpected(CoreError::empty_result());
     auto output = to_csv ? contacts_to_csv(*contacts) : contacts_to_xlsx(*contacts);
@@ -49,9 +49,14 @@ Result<ConvertOutput> table_to_vcard(std::string_view file_name, std::string_vie
 
 Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
                               const TableOptions& table_options, bool to_csv) {
-    auto kind = detect_input_kind(file_name, bytes);
-    if (!kind) return std::unexpected(std::move(kind.error()));
-    if (*kind == InputKind::vcard) return vcard_to_table(bytes, to_csv);
+    auto input = detect_input(file_name, bytes);
+    if (!input) return std::unexpected(std::move(input.error()));
+    return convert(file_name, bytes, std::move(*input), options, table_options, to_csv);
+}
+
+Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, DetectedInput input,
+                              const ConvertOptions& options, const TableOptions& table_options, bool to_csv) {
+    if (input.kind == InputKind::vcard) return vcard_to_table(bytes, std::move(input.text), to_csv);
     return table_to_vcard(file_name, bytes, options, table_options);
 }
 

@@ -1,17 +1,25 @@
 // The CSV form of a contact table: BOM, ';' between fields, quotes only where
 // a field needs them, CR LF after every record.
+#include <algorithm>
+
+#include "excel/row_views.hpp"
 #include "vcf_core/excel.hpp"
 
 namespace vcf_core {
 
 namespace {
 
-void append_field(std::string& out, std::string_view field) {
-    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
+// An apostrophe first where the value would read as a formula (see
+// neutralize_formula); the field is quoted only when it holds ';', '"', CR or LF.
+void append_field(std::string& out, std::string_view field, bool neutralize) {
+    const bool apostrophe = neutralize && starts_like_formula(field);
+    const bool quoted = std::ranges::any_of(field, [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
+    if (quoted) out += '"';
+    if (apostrophe) out += '\'';
+    if (!quoted) {
         out += field;
         return;
     }
-    out += '"';
     for (const char ch : field) {
         if (ch == '"') out += '"';
         out += ch;
@@ -20,12 +28,12 @@ void append_field(std::string& out, std::string_view field) {
 }
 
 template <class Fields>
-void append_record(std::string& out, const Fields& fields) {
+void append_record(std::string& out, const Fields& fields, bool neutralize) {
     bool first = true;
     for (const auto& field : fields) {
         if (!first) out += ';';
         first = false;
-        append_field(out, field);
+        append_field(out, field, neutralize);
     }
     out += "\r\n";
 }
@@ -37,13 +45,8 @@ Result<std::string> contacts_to_csv(const std::vector<Contact>& contacts) {
     if (!layout) return std::unexpected(std::move(layout.error()));
 
     std::string out = "\xEF\xBB\xBF";
-    append_record(out, layout->headers);
-    std::vector<std::string> record;
-    for (const Contact& contact : contacts) {
-        record = contact_row_values(*layout, contact);
-        for (std::string& value : record) value = neutralize_formula(value);
-        append_record(out, record);
-    }
+    append_record(out, layout->headers, false);
+    for (const Contact& contact : contacts) append_record(out, contact_row_views(*layout, contact), true);
     return out;
 }
 

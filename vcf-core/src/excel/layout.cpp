@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "excel/row_views.hpp"
 #include "vcf_core/excel.hpp"
 
 namespace vcf_core {
@@ -53,36 +54,46 @@ Result<ContactTableLayout> contact_table_layout(const std::vector<Contact>& cont
     return layout;
 }
 
-std::vector<std::string> contact_row_values(const ContactTableLayout& layout, const Contact& c) {
-    std::vector<std::string> values;
+std::vector<std::string_view> contact_row_views(const ContactTableLayout& layout, const Contact& c) {
+    std::vector<std::string_view> values;
     values.reserve(layout.headers.size());
-    values.insert(values.end(), {c.first_name, c.last_name, c.full_name, c.phone, c.email, c.organization, c.note});
+    for (const std::string* text : {&c.first_name, &c.last_name, &c.full_name, &c.phone, &c.email, &c.organization,
+                                    &c.note})
+        values.emplace_back(*text);
     if (layout.with_extension) values.push_back(c.extension);
     for (std::uint64_t i = 0; i < layout.extra_phone_slots; ++i) {
         const bool has = i < c.phones.size();
-        values.push_back(has ? c.phones[i].number : std::string());
-        if (layout.with_extension) values.push_back(has ? c.phones[i].extension : std::string());
+        values.push_back(has ? std::string_view(c.phones[i].number) : std::string_view());
+        if (layout.with_extension) values.push_back(has ? std::string_view(c.phones[i].extension) : std::string_view());
     }
     values.insert(values.end(), c.emails.begin(), c.emails.end());
     if (values.size() < layout.headers.size()) values.resize(layout.headers.size());
     return values;
 }
 
-std::string neutralize_formula(std::string_view text) {
-    if (text.empty()) return {};
+std::vector<std::string> contact_row_values(const ContactTableLayout& layout, const Contact& c) {
+    const std::vector<std::string_view> views = contact_row_views(layout, c);
+    return {views.begin(), views.end()};
+}
+
+bool starts_like_formula(std::string_view text) {
+    if (text.empty()) return false;
     switch (text.front()) {
     case '+':
     case '-':
     case '=':
-    case '@': {
-        std::string out;
-        out.reserve(text.size() + 1);
-        out += '\'';
-        out += text;
-        return out;
+    case '@': return true;
+    default: return false;
     }
-    default: return std::string(text);
-    }
+}
+
+std::string neutralize_formula(std::string_view text) {
+    if (!starts_like_formula(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 1);
+    out += '\'';
+    out += text;
+    return out;
 }
 
 }  // namespace vcf_core

@@ -1,6 +1,7 @@
 // The XLSX form of a contact table, and the import template.
-#include <memory>
+#include <deque>
 
+#include "excel/row_views.hpp"
 #include "excel/xlsx_writer.hpp"
 #include "vcf_core/excel.hpp"
 
@@ -25,27 +26,20 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
 
     // Phone columns keep '+7 …' as it is (a text cell is never evaluated);
     // every other column is neutralised like the CSV.
-    std::vector<bool> neutralize(layout->headers.size(), true);
+    std::vector<char> neutralize(layout->headers.size(), true);
     neutralize[primary_phone_column] = false;
     for (std::size_t j = 0; j < layout->headers.size(); ++j)
         if (layout->headers[j].starts_with("Phone ")) neutralize[j] = false;
 
-    // Every row's cells in one buffer.
+    // The cells view the contacts' texts; the neutralised ones live in a deque, which never moves them.
+    std::deque<std::string> neutralized;
     xlsx::Sheet sheet{std::string(sheet_name), {}, 0};
     sheet.rows.reserve(contacts.size() + 1);
-    sheet.rows.emplace_back(layout->headers);
-    const auto cells = std::make_shared<Row::Cells>();
-    cells->spans.reserve(contacts.size() * layout->headers.size());
+    sheet.rows.emplace_back(layout->headers.begin(), layout->headers.end());
     for (const Contact& contact : contacts) {
-        const std::size_t first = cells->spans.size();
-        const std::vector<std::string> values = contact_row_values(*layout, contact);
-        for (std::size_t j = 0; j < values.size(); ++j) {
-            if (neutralize[j] && !values[j].empty())
-                cells->push_back(neutralize_formula(values[j]));
-            else
-                cells->push_back(values[j]);
-        }
-        sheet.rows.emplace_back(cells, first, values.size());
+        xlsx::Cells& row = sheet.rows.emplace_back(contact_row_views(*layout, contact));
+        for (std::size_t j = 0; j < row.size(); ++j)
+            if (neutralize[j] && starts_like_formula(row[j])) row[j] = neutralized.emplace_back(neutralize_formula(row[j]));
     }
     return save(sheet);
 }

@@ -1,13 +1,14 @@
 #include "excel/xlsx_writer.hpp"
 
+#include <libdeflate.h>
 #include <unicode/uchar.h>
-#include <zip.h>
 
 #include <algorithm>
-#include <ctime>
-#include <memory>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "ascii.hpp"
 #include "vcf_core/table.hpp"
@@ -67,22 +68,26 @@ constexpr std::string_view styles_xml =
 
 void append_escape_code(std::string& out, unsigned code) {
     constexpr std::string_view digits = "0123456789ABCDEF";
-    out += "_x";
-    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(code >> shift) & 0xF];
-    out += '_';
+    const char text[] = {'_', 'x', digits[(code >> 12) & 0xF], digits[(code >> 8) & 0xF],
+                         digits[(code >> 4) & 0xF], digits[code & 0xF], '_'};
+    out.append(text, sizeof text);
 }
 
-void append_number(std::string& out, std::uint64_t n) { out += std::to_string(n); }
+void append_number(std::string& out, std::uint64_t n) {
+    char digits[20];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
 
 void append_ref(std::string& out, std::size_t row, std::size_t column) {
     out += column_letters(column);
     append_number(out, row + 1);
 }
 
+// `ids` holds the shared-string index of every non-empty cell, row by row.
 std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths,
-                          const std::vector<std::vector<std::uint32_t>>& string_ids) {
+                          const std::vector<std::uint32_t>& ids) {
     std::string out;
-    out.reserve(256 + sheet.rows.size() * widths.size() * 24);
+    out.reserve(1024 + widths.size() * 64);
     out += xml_head;
     out += R"(<worksheet xmlns=")";
     out += main_ns;
@@ -133,24 +138,47 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     }
     if (any_width) out += "</cols>";
 
+    // The cells are written through a pointer into room for the longest form
+    // of each: ten digits of string index, seven of row number, three letters.
+    constexpr std::string_view cell_open = R"(<c r=")", cell_middle = R"(" t="s"><v>)", cell_close = "</v></c>";
+    constexpr std::string_view row_open = R"(<row r=")", row_middle = R"(">)", row_close = "</row>";
+    constexpr std::size_t most_per_cell = cell_open.size() + 3 + 7 + cell_middle.size() + 10 + cell_close.size();
+    constexpr std::size_t most_per_row = row_open.size() + 7 + row_middle.size() + row_close.size();
+    // What every cell of a column starts with, and what every cell of a row goes on with.
+    std::vector<std::string> cell_heads = column_letters(0, widths.size());
+    for (std::string& cell_head : cell_heads) cell_head.insert(0, cell_open);
     out += "<sheetData>";
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const Row& row = sheet.rows[r];
-        const bool empty = std::all_of(row.begin(), row.end(), [](std::string_view t) { return t.empty(); });
-        if (empty) continue;
-        out += R"(<row r=")";
-        append_number(out, r + 1);
-        out += R"(">)";
-        for (std::size_t j = 0; j < row.size(); ++j) {
-            if (row[j].empty()) continue;
-            out += R"(<c r=")";
-            append_ref(out, r, j);
-            out += R"(" t="s"><v>)";
-            append_number(out, string_ids[r][j]);
-            out += "</v></c>";
-        }
-        out += "</row>";
-    }
+    const std::size_t head = out.size();
+    out.resize_and_overwrite(head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell,
+                             [&](char* start, std::size_t) {
+                                 char* w = start + head;
+                                 const auto put = [&w](std::string_view text) {
+                                     std::memcpy(w, text.data(), text.size());
+                                     w += text.size();
+                                 };
+                                 auto id = ids.begin();
+                                 for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+                                     const Cells& row = sheet.rows[r];
+                                     if (std::ranges::all_of(row, &std::string_view::empty)) continue;
+                                     char row_tail[7 + cell_middle.size()];
+                                     const std::size_t digits = static_cast<std::size_t>(
+                                         std::to_chars(row_tail, row_tail + 7, r + 1).ptr - row_tail);
+                                     std::memcpy(row_tail + digits, cell_middle.data(), cell_middle.size());
+                                     const std::string_view tail(row_tail, digits + cell_middle.size());
+                                     put(row_open);
+                                     put(tail.substr(0, digits));
+                                     put(row_middle);
+                                     for (std::size_t j = 0; j < row.size(); ++j) {
+                                         if (row[j].empty()) continue;
+                                         put(cell_heads[j]);
+                                         put(tail);
+                                         w = std::to_chars(w, w + 10, *id++).ptr;
+                                         put(cell_close);
+                                     }
+                                     put(row_close);
+                                 }
+                                 return static_cast<std::size_t>(w - start);
+                             });
     out += "</sheetData></worksheet>";
     return out;
 }
@@ -188,6 +216,37 @@ std::string shared_strings_xml(const std::vector<std::string_view>& strings, std
     return out;
 }
 
+// The distinct texts in order of first use. Open addressing over slots of a
+// hash and an index: a look-up touches one slot, and texts are compared only
+// where the hashes agree.
+class SharedStrings {
+public:
+    explicit SharedStrings(std::size_t most) : slots_(std::bit_ceil(most + most / 2 + 1)) { strings_.reserve(most); }
+
+    std::uint32_t index_of(std::string_view text) {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.index_plus_one == 0) {
+                strings_.push_back(text);
+                slot = {hash, static_cast<std::uint32_t>(strings_.size())};
+                return slot.index_plus_one - 1;
+            }
+            if (slot.hash == hash && strings_[slot.index_plus_one - 1] == text) return slot.index_plus_one - 1;
+        }
+    }
+    const std::vector<std::string_view>& strings() const { return strings_; }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index_plus_one = 0;  // 0: free
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> strings_;
+};
+
 // The widest line of a text.
 std::size_t text_width(std::string_view text) {
     std::size_t widest = 0;
@@ -210,78 +269,99 @@ std::string sheet_name_problem(std::string_view name) {
     return {};
 }
 
-struct ZipSourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+// The zip package, written here: parts deflated by libdeflate straight into
+// their place behind their local headers, then the central directory. Every
+// part is stored as deflated data with one fixed date, 2000-01-01 12:00, so
+// the same sheet gives the same bytes in any time zone.
+class Package {
+public:
+    Package() : compressor_(libdeflate_alloc_compressor(1)) {}
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+    ~Package() { libdeflate_free_compressor(compressor_); }
 
-std::string zip_error_text(zip_error_t* error) {
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
-    return text;
-}
-
-// A fixed local date, so the stored DOS time is the same in every time zone.
-std::time_t fixed_timestamp() {
-    std::tm date{};
-    date.tm_year = 2000 - 1900;
-    date.tm_mon = 0;
-    date.tm_mday = 1;
-    date.tm_hour = 12;
-    date.tm_isdst = -1;
-    return std::mktime(&date);
-}
-
-struct Part {
-    std::string_view name;
-    std::string_view data;
-};
-
-std::expected<std::string, std::string> zip_in_memory(const std::vector<Part>& parts) {
-    zip_error_t error;
-    zip_error_init(&error);
-    SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!buffer) return std::unexpected(zip_error_text(&error));
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-    if (archive == nullptr) return std::unexpected(zip_error_text(&error));
-    zip_error_fini(&error);
-    // The archive now owns one reference; ours keeps the bytes alive after zip_close.
-    zip_source_keep(buffer.get());
-
-    auto fail = [&](std::string text) -> std::unexpected<std::string> {
-        zip_discard(archive);
-        return std::unexpected(std::move(text));
-    };
-    const std::time_t stamp = fixed_timestamp();
-    for (const Part& part : parts) {
-        zip_source_t* data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
-        if (data == nullptr) return fail(zip_strerror(archive));
-        const std::string name(part.name);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
-            return fail(zip_strerror(archive));
-        }
-        if (zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), stamp, 0) < 0)
-            return fail(zip_strerror(archive));
-        // libzip defaults to the slowest level; the fastest writes a workbook six times sooner, a third larger.
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) < 0)
-            return fail(zip_strerror(archive));
+    void add(std::string_view name, std::string_view data) {
+        if (compressor_ == nullptr) return;
+        const Entry entry{name, libdeflate_crc32(0, data.data(), data.size()), data.size(), bytes_.size()};
+        const std::size_t head = local_header_size + name.size();
+        bytes_.resize_and_overwrite(entry.offset + head + libdeflate_deflate_compress_bound(compressor_, data.size()),
+                                    [&](char* out, std::size_t room) {
+                                        // Within the bound the compressor never runs out of room.
+                                        const std::size_t packed = libdeflate_deflate_compress(
+                                            compressor_, data.data(), data.size(), out + entry.offset + head,
+                                            room - entry.offset - head);
+                                        std::string header;
+                                        append_header(header, local_header_signature, entry, packed);
+                                        std::memcpy(out + entry.offset, header.data(), header.size());
+                                        return entry.offset + head + packed;
+                                    });
+        entries_.push_back({entry, bytes_.size() - entry.offset - head});
     }
-    if (zip_close(archive) < 0) return fail(zip_strerror(archive));
 
-    zip_source_t* source = buffer.get();
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) < 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(source) < 0)
-        return std::unexpected(zip_error_strerror(zip_source_error(source)));
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
-    zip_source_close(source);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        return std::unexpected(std::string("the finished package could not be read back"));
-    return bytes;
-}
+    std::expected<std::string, std::string> finish() && {
+        if (compressor_ == nullptr) return std::unexpected(std::string("no memory for the compressor"));
+        const std::size_t directory = bytes_.size();
+        for (const auto& [entry, packed] : entries_) append_header(bytes_, central_header_signature, entry, packed);
+        const std::size_t directory_size = bytes_.size() - directory;
+        // Beyond 4 GiB a package needs the zip64 forms, which no workbook of ours comes near.
+        constexpr std::size_t most = 0xFFFFFFFF;
+        if (bytes_.size() > most || std::ranges::any_of(entries_, [](const auto& e) { return e.first.size > most; }))
+            return std::unexpected(std::string("the workbook is too large to pack"));
+        append_le(bytes_, 0x06054B50, 4);  // end of the central directory
+        append_le(bytes_, 0, 4);           // this disk, the directory's disk
+        append_le(bytes_, entries_.size(), 2);
+        append_le(bytes_, entries_.size(), 2);
+        append_le(bytes_, directory_size, 4);
+        append_le(bytes_, directory, 4);
+        append_le(bytes_, 0, 2);  // no comment
+        return std::move(bytes_);
+    }
+
+private:
+    struct Entry {
+        std::string_view name;
+        std::uint32_t crc;
+        std::size_t size;
+        std::size_t offset;  // of the local header
+    };
+
+    static constexpr std::uint32_t local_header_signature = 0x04034B50;
+    static constexpr std::uint32_t central_header_signature = 0x02014B50;
+    static constexpr std::size_t local_header_size = 30;
+
+    static void append_le(std::string& out, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+
+    // A local header, or with the central signature a directory entry.
+    static void append_header(std::string& out, std::uint32_t signature, const Entry& entry, std::size_t packed) {
+        const bool central = signature == central_header_signature;
+        append_le(out, signature, 4);
+        if (central) append_le(out, 0x033F, 2);  // made by: Unix, zip 6.3
+        append_le(out, 20, 2);                    // needed: zip 2.0, for deflate
+        append_le(out, 0x0004, 2);                // deflated at a fast level; the names are ASCII
+        append_le(out, 8, 2);                     // deflated
+        append_le(out, 0x6000, 2);                // 12:00:00
+        append_le(out, 0x2821, 2);                // 2000-01-01
+        append_le(out, entry.crc, 4);
+        append_le(out, packed, 4);
+        append_le(out, entry.size, 4);
+        append_le(out, entry.name.size(), 2);
+        append_le(out, 0, 2);  // no extra field
+        if (central) {
+            append_le(out, 0, 2);           // no comment
+            append_le(out, 0, 2);           // disk 0
+            append_le(out, 0, 2);           // no internal attributes
+            append_le(out, 0x81B60000, 4);  // a regular file, rw-rw-rw-
+            append_le(out, entry.offset, 4);
+        }
+        out += entry.name;
+    }
+
+    libdeflate_compressor* compressor_;
+    std::string bytes_;
+    std::vector<std::pair<Entry, std::size_t>> entries_;  // with the deflated size
+};
 
 }  // namespace
 
@@ -295,6 +375,11 @@ std::size_t display_width(std::string_view line) {
             continue;
         }
         const char32_t cp = utf8::next(line, i);
+        // Nothing before the Hangul Jamo at U+1100 is wide: the property look-up only from there on.
+        if (cp < 0x1100) {
+            ++width;
+            continue;
+        }
         const auto east_asian = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
         width += (east_asian == U_EA_WIDE || east_asian == U_EA_FULLWIDTH) ? 2 : 1;
     }
@@ -302,38 +387,43 @@ std::size_t display_width(std::string_view line) {
 }
 
 void append_escaped(std::string& out, std::string_view text) {
+    // The bytes that may stand for more than themselves; runs of all others are copied whole.
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b < 0x20; ++b) table[b] = b != '\t' && b != '\n';
+        for (const char c : std::string_view("&<>\"_\xEF")) table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        const auto byte = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\r': out += "&#13;"; continue;  // a literal CR would be read back as LF
-        case '\t':
-        case '\n': out += ch; continue;
-        case '_':
-            if (i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 && hex_value(text[i + 3]) >= 0 &&
-                hex_value(text[i + 4]) >= 0 && hex_value(text[i + 5]) >= 0 && text[i + 6] == '_') {
-                append_escape_code(out, '_');
-                continue;
-            }
-            out += ch;
+        const unsigned char byte = byte_at(i);
+        if (!special[byte]) continue;
+        // A literal "_xHHHH_" keeps its underscore as _x005F_; any other '_' is itself.
+        if (byte == '_' && !(i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 &&
+                             hex_value(text[i + 3]) >= 0 && hex_value(text[i + 4]) >= 0 &&
+                             hex_value(text[i + 5]) >= 0 && text[i + 6] == '_'))
             continue;
-        default: break;
-        }
-        if (byte < 0x20) {
-            append_escape_code(out, byte);
-        } else if (byte == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                   (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
-            // U+FFFE and U+FFFF are no XML characters either.
-            append_escape_code(out, 0xFFFE | (static_cast<unsigned char>(text[i + 2]) & 1));
+        // U+FFFE and U+FFFF are no XML characters either; every other character from EF on is.
+        if (byte == 0xEF && !(i + 2 < text.size() && byte_at(i + 1) == 0xBF && (byte_at(i + 2) & 0xFE) == 0xBE))
+            continue;
+        out.append(text.data() + copied, i - copied);
+        switch (byte) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break;  // a literal CR would be read back as LF
+        case '_': append_escape_code(out, '_'); break;
+        case 0xEF:
+            append_escape_code(out, 0xFFFE | (byte_at(i + 2) & 1));
             i += 2;
-        } else {
-            out += ch;
+            break;
+        default: append_escape_code(out, byte); break;  // the other controls
         }
+        copied = i + 1;
     }
+    out.append(text.data() + copied, text.size() - copied);
 }
 
 std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
@@ -341,45 +431,42 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
     if (sheet.rows.size() > max_sheet_rows) return std::unexpected(std::string("more rows than a worksheet holds"));
 
     std::size_t columns = 0;
-    for (const Row& row : sheet.rows) columns = std::max(columns, row.size());
+    std::size_t cells = 0;  // the cells written: those with a text
+    for (const Cells& row : sheet.rows) {
+        columns = std::max(columns, row.size());
+        cells += row.size() - static_cast<std::size_t>(std::ranges::count_if(row, &std::string_view::empty));
+    }
     if (columns > max_sheet_columns) return std::unexpected(std::string("more columns than a worksheet holds"));
 
     // One pass over the cells: check them, fit the widths, file the strings.
     std::vector<std::size_t> widths(columns, 0);
-    std::vector<std::string_view> strings;
-    std::unordered_map<std::string_view, std::uint32_t> string_index;
-    std::vector<std::vector<std::uint32_t>> string_ids(sheet.rows.size());
-    std::size_t references = 0;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const Row& row = sheet.rows[r];
-        string_ids[r].resize(row.size());
+    SharedStrings strings(cells);
+    std::vector<std::uint32_t> ids;
+    ids.reserve(cells);
+    for (const Cells& row : sheet.rows) {
         for (std::size_t j = 0; j < row.size(); ++j) {
             const std::string_view text = row[j];
             if (text.empty()) continue;
             if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
             if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)
                 return std::unexpected(std::string("a cell text is longer than 32767 characters"));
-            widths[j] = std::max(widths[j], text_width(text));
-            const auto [it, added] = string_index.try_emplace(text, static_cast<std::uint32_t>(strings.size()));
-            if (added) strings.push_back(text);
-            string_ids[r][j] = it->second;
-            ++references;
+            // No character is wider than it has bytes: a text no longer than
+            // the column's width so far cannot widen it.
+            if (text.size() > widths[j]) widths[j] = std::max(widths[j], text_width(text));
+            ids.push_back(strings.index_of(text));
         }
     }
 
-    const std::string workbook = workbook_xml(sheet.name);
-    const std::string worksheet = worksheet_xml(sheet, widths, string_ids);
-    string_ids.clear();
-    const std::string shared = shared_strings_xml(strings, references);
-    return zip_in_memory({
-        {"[Content_Types].xml", content_types_xml},
-        {"_rels/.rels", package_rels_xml},
-        {"xl/workbook.xml", workbook},
-        {"xl/_rels/workbook.xml.rels", workbook_rels_xml},
-        {"xl/styles.xml", styles_xml},
-        {"xl/sharedStrings.xml", shared},
-        {"xl/worksheets/sheet1.xml", worksheet},
-    });
+    // Each part is deflated as soon as it is made, and its text let go.
+    Package package;
+    package.add("[Content_Types].xml", content_types_xml);
+    package.add("_rels/.rels", package_rels_xml);
+    package.add("xl/workbook.xml", workbook_xml(sheet.name));
+    package.add("xl/_rels/workbook.xml.rels", workbook_rels_xml);
+    package.add("xl/styles.xml", styles_xml);
+    package.add("xl/sharedStrings.xml", shared_strings_xml(strings.strings(), ids.size()));
+    package.add("xl/worksheets/sheet1.xml", worksheet_xml(sheet, widths, ids));
+    return std::move(package).finish();
 }
 
 }  // namespace vcf_core::xlsx

@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "vcf_core/records.hpp"
-
 namespace vcf_core::xlsx {
+
+// One row of cell texts: views into texts the caller keeps until the
+// workbook is written. An empty text writes no cell.
+using Cells = std::vector<std::string_view>;
 
 struct Sheet {
     std::string name;
-    std::vector<Row> rows;       // an empty text writes no cell
+    std::vector<Cells> rows;
     std::uint32_t frozen_rows = 0;  // rows kept in view above the scrolling pane
 };
 

@@ -6,13 +6,18 @@ namespace vcf_core {
 
 // Only the mark that chose the encoding is removed; the decoders look for no
 // mark of their own.
+std::string_view decode_text(std::string_view bytes, std::string& storage) {
+    if (bytes.starts_with("\xFF\xFE")) return storage = decode_bytes(bytes.substr(2), Encoding::utf_16le);
+    if (bytes.starts_with("\xFE\xFF")) return storage = decode_bytes(bytes.substr(2), Encoding::utf_16be);
+    if (bytes.starts_with("\xEF\xBB\xBF")) return storage = decode_bytes(bytes.substr(3), Encoding::utf_8);
+    if (utf8::is_valid(bytes)) return bytes;
+    return storage = decode_bytes(bytes, Encoding::windows_1251);
+}
+
 std::string decode_text(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE")) return decode_bytes(bytes.substr(2), Encoding::utf_16le);
-    if (bytes.starts_with("\xFE\xFF")) return decode_bytes(bytes.substr(2), Encoding::utf_16be);
-    if (bytes.starts_with("\xEF\xBB\xBF")) return decode_bytes(bytes.substr(3), Encoding::utf_8);
-    std::string text;
-    if (utf8::copy_if_valid(bytes, text)) return text;
-    return decode_bytes(bytes, Encoding::windows_1251);
+    std::string storage;
+    const std::string_view text = decode_text(bytes, storage);
+    return text.data() == bytes.data() ? std::string(text) : std::move(storage);
 }
 
 }  // namespace vcf_core

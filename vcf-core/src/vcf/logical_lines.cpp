@@ -35,7 +35,7 @@ bool header_says_quoted_printable(std::string_view line) {
     const std::string_view header = line.substr(0, line.find(':'));
     if (header.size() < marker.size()) return false;
     for (std::size_t at = 0; at + marker.size() <= header.size(); ++at)
-        if (ascii_iequals(header.substr(at, marker.size()), marker)) return true;
+        if (ascii_upper(header[at]) == 'E' && ascii_iequals(header.substr(at, marker.size()), marker)) return true;
     return false;
 }
 

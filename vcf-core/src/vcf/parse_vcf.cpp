@@ -3,7 +3,9 @@
 #include "ascii.hpp"
 #include "byte_search.hpp"
 #include "vcf/logical_lines.hpp"
+#include "vcf/value_coding.hpp"
 #include "vcf_core/charset.hpp"
+#include "vcf_core/decode.hpp"
 #include "vcf_core/phone_email.hpp"
 #include "vcf_core/text.hpp"
 #include "vcf_core/unicode.hpp"
@@ -96,75 +98,61 @@ public:
         if (property == Property::fn && !card.full_name.empty()) return;
         if (property == Property::org && !card.organization.empty()) return;
         if (property == Property::note && !card.note.empty()) return;
-        // The same vector for every line: one allocation per text, not per line.
-        params_.clear();
-        const auto param_pieces = std::span(pieces_).subspan(1);
-        std::size_t pos = 0;
-        while (auto param = next_property_param(param_pieces, pos)) params_.push_back(std::move(*param));
-        const std::vector<VcfParam>& params = params_;
+        const ValueCoding coding = value_coding(std::span(pieces_).subspan(1));
         switch (property) {
-            case Property::n: name(card, raw, params); break;
-            case Property::fn: decode_property_value(raw, params, limits::max_name_chars, card.full_name); break;
+            case Property::n: name(card, raw, coding); break;
+            case Property::fn: decode_value(raw, coding, limits::max_name_chars, card.full_name); break;
             case Property::tel:
                 // Numbers and addresses are copied on when stored: decoded into one reused text.
-                decode_property_value(raw, params, limits::max_note_chars, value_);
+                decode_value(raw, coding, limits::max_note_chars, value_);
                 add_phone(card, value_, "");
                 break;
             case Property::email:
-                decode_property_value(raw, params, limits::max_note_chars, value_);
+                decode_value(raw, coding, limits::max_note_chars, value_);
                 add_email(card, value_);
                 break;
-            case Property::org: card.organization = organization(raw, params); break;
-            case Property::note: decode_property_value(raw, params, limits::max_note_chars, card.note); break;
+            case Property::org: card.organization = organization(raw, coding); break;
+            case Property::note: decode_value(raw, coding, limits::max_note_chars, card.note); break;
             case Property::other: break;
         }
     }
 
 private:
     // Split at every ';' before unescaping, so "O\;Brien" splits too.
-    static void name(Contact& card, std::string_view raw, const std::vector<VcfParam>& params) {
+    static void name(Contact& card, std::string_view raw, const ValueCoding& coding) {
         const std::size_t first = raw.find(';');
-        card.last_name = decode_property_value(raw.substr(0, first), params, limits::max_name_chars);
+        card.last_name = decode_value(raw.substr(0, first), coding, limits::max_name_chars);
         if (first == std::string_view::npos) {
             card.first_name.clear();
             return;
         }
         const std::string_view rest = raw.substr(first + 1);
-        card.first_name = decode_property_value(rest.substr(0, rest.find(';')), params, limits::max_name_chars);
+        card.first_name = decode_value(rest.substr(0, rest.find(';')), coding, limits::max_name_chars);
     }
 
-    std::string organization(std::string_view raw, const std::vector<VcfParam>& params) {
+    std::string organization(std::string_view raw, const ValueCoding& coding) {
         // Cleaning copies it anyway: decoded into the reused text.
         std::string& org = value_;
-        decode_property_value(raw, params, limits::max_name_chars, org);
+        decode_value(raw, coding, limits::max_name_chars, org);
         for (char& c : org)
             if (c == ';') c = ' ';
         return clean_text(org, limits::max_name_chars);
     }
 
     std::vector<std::string_view> pieces_;
-    std::vector<VcfParam> params_;
     std::string value_;
 };
 
-}  // namespace
-
-Result<std::vector<Contact>> parse_vcf(std::string_view text) {
-    // Callers hand in decoded text; anything else is made valid UTF-8 first.
-    std::string repaired;
-    if (!utf8::is_valid(text)) {
-        repaired = decode_bytes(text, Encoding::utf_8);
-        text = repaired;
-    }
+// The reader proper, on valid UTF-8.
+Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
     auto lines = logical_lines(text);
     if (!lines) return std::unexpected(lines.error());
 
     std::vector<Contact> contacts;
-    // Room for one contact per BEGIN line, so the list is never moved while it grows.
-    std::size_t begins = 0;
-    for (const std::string_view logical : lines->lines)
-        begins += !logical.empty() && (logical.front() | 0x20) == 'b' && upper_equals(logical, "BEGIN:VCARD");
-    contacts.reserve(std::min(begins, limits::max_contacts));
+    // Room for as many cards as the text can hold, so the list is never moved while it grows:
+    // a card takes two lines, BEGIN:VCARD and END:VCARD, of eleven and nine characters.
+    constexpr std::size_t shortest_card = 11 + 1 + 9;
+    contacts.reserve(std::min(text.size() / shortest_card + 1, limits::max_contacts));
     // The open card is built in place at the end of the list, not moved there at its END line.
     bool open = false;
     CardFiller filler;
@@ -201,6 +189,21 @@ Result<std::vector<Contact>> parse_vcf(std::string_view text) {
     }
     if (open) contacts.pop_back();
     return contacts;  // a card without END:VCARD is dropped
+}
+
+}  // namespace
+
+Result<std::vector<Contact>> parse_vcf(std::string_view text) {
+    // Callers hand in decoded text; anything else is made valid UTF-8 first.
+    if (utf8::is_valid(text)) return parse_valid_text(text);
+    return parse_valid_text(decode_bytes(text, Encoding::utf_8));
+}
+
+Result<std::vector<Contact>> read_vcf(std::string_view bytes, std::optional<std::string> decoded) {
+    // Decoded text is valid UTF-8: it is not checked again.
+    if (decoded) return parse_valid_text(*decoded);
+    std::string storage;
+    return parse_valid_text(decode_text(bytes, storage));
 }
 
 }  // namespace vcf_core

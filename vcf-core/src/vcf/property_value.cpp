@@ -1,6 +1,9 @@
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "ascii.hpp"
+#include "vcf/value_coding.hpp"
 #include "vcf_core/charset.hpp"
 #include "vcf_core/text.hpp"
 #include "vcf_core/unicode.hpp"
@@ -10,18 +13,6 @@
 namespace vcf_core {
 
 namespace {
-
-bool is_quoted_printable(const std::vector<VcfParam>& params) {
-    for (const VcfParam& p : params)
-        if (p.key == "ENCODING" && ascii_iequals(p.value, "quoted-printable")) return true;
-    return false;
-}
-
-std::string_view charset_label(const std::vector<VcfParam>& params) {
-    for (const VcfParam& p : params)
-        if (p.key == "CHARSET") return p.value;
-    return "UTF-8";
-}
 
 // One RFC 2047 word in UTF-8 and the Q encoding, filling the whole value.
 std::optional<std::string> decode_encoded_word(std::string_view value) {
@@ -34,14 +25,23 @@ std::optional<std::string> decode_encoded_word(std::string_view value) {
     return decode_bytes(quoted_printable_decode(inner), Encoding::utf_8);
 }
 
-std::string unescape(std::string_view value) {
+// Escapes undone and control characters but tab and line feed dropped, CR
+// and NUL with them, in one pass.
+std::string unescape_and_clean(std::string_view value) {
+    const auto kept = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0x20 || c == '\t' || c == '\n') && b != 0x7F;
+    };
     // The output never outgrows the input: written through a pointer, not a byte at a time.
     std::string out(value.size(), '\0');
     char* w = out.data();
+    const auto put = [&](char c) {
+        if (kept(c)) *w++ = c;
+    };
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c != '\\' || i + 1 == value.size()) {
-            *w++ = c;
+            put(c);
             continue;
         }
         const char next = value[++i];
@@ -51,7 +51,7 @@ std::string unescape(std::string_view value) {
             case 'n':
             case 'N': *w++ = '\n'; break;
             case '\\': *w++ = '\\'; break;
-            default: *w++ = '\\'; *w++ = next;
+            default: *w++ = '\\'; put(next);
         }
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
@@ -68,8 +68,23 @@ bool is_plain(std::string_view value) {
         table[0x7F] = true;
         return table;
     }();
-    for (const char c : value)
-        if (special[static_cast<unsigned char>(c)]) return false;
+    // Eight bytes at a time while none is below 0x20, a backslash or DEL; the
+    // word holding one is looked at byte by byte, where tab and line feed pass.
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const auto has_byte = [](std::uint64_t word, unsigned char b) {
+        const std::uint64_t x = word ^ (ones * b);
+        return ((x - ones) & ~x & highs) != 0;
+    };
+    std::size_t i = 0;
+    for (; value.size() - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, value.data() + i, 8);
+        const bool below_space = ((word - ones * 0x20) & ~word & highs) != 0;
+        if (below_space || has_byte(word, '\\') || has_byte(word, 0x7F)) break;
+    }
+    for (; i < value.size(); ++i)
+        if (special[static_cast<unsigned char>(value[i])]) return false;
     return true;
 }
 
@@ -122,12 +137,47 @@ std::vector<VcfParam> property_params(std::span<const std::string_view> pieces) 
     return params;
 }
 
-void decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit,
-                           std::string& out) {
+ValueCoding value_coding(const std::vector<VcfParam>& params) {
+    ValueCoding coding;
+    bool charset_seen = false;
+    for (const VcfParam& p : params) {
+        if (p.key == "ENCODING" && ascii_iequals(p.value, "quoted-printable")) coding.quoted_printable = true;
+        if (p.key == "CHARSET" && !charset_seen) {
+            coding.charset = p.value;
+            charset_seen = true;
+        }
+    }
+    return coding;
+}
+
+ValueCoding value_coding(std::span<const std::string_view> pieces) {
+    ValueCoding coding;
+    bool charset_seen = false;
+    for (const std::string_view piece : pieces) {
+        // The key starts the piece: only an E or a C can begin either.
+        const char first = piece.empty() ? '\0' : ascii_upper(piece.front());
+        if (first != 'E' && first != 'C') continue;
+        const std::size_t eq = piece.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = piece.substr(0, eq);
+        const std::string_view value = piece.substr(eq + 1);
+        if (ascii_iequals(key, "ENCODING") && ascii_iequals(value, "quoted-printable")) coding.quoted_printable = true;
+        if (ascii_iequals(key, "CHARSET") && !charset_seen) {
+            coding.charset = value;
+            charset_seen = true;
+        }
+    }
+    return coding;
+}
+
+void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out) {
     std::string decoded;
     std::string_view value = raw;
-    if (is_quoted_printable(params)) {
-        const auto encoding = encoding_for_label(charset_label(params)).value_or(Encoding::utf_8);
+    if (coding.quoted_printable) {
+        // Nearly every label says UTF-8: no look-up for it.
+        const auto encoding = ascii_iequals(coding.charset, "UTF-8")
+                                  ? Encoding::utf_8
+                                  : encoding_for_label(coding.charset).value_or(Encoding::utf_8);
         decoded = quoted_printable_decode(raw);
         // Valid UTF-8 decodes to itself; only other bytes need a copy.
         if (encoding != Encoding::utf_8 || !utf8::is_valid(decoded)) decoded = decode_bytes(decoded, encoding);
@@ -140,19 +190,28 @@ void decode_property_value(std::string_view raw, const std::vector<VcfParam>& pa
         out.assign(utf8::prefix(trim(value), limit));
         return;
     }
-    // Control characters but tab and line feed go, CR and NUL with them: one pass, in place.
-    std::string cleaned = unescape(value);
-    std::erase_if(cleaned, [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
-    });
-    out.assign(utf8::prefix(trim(cleaned), limit));
+    std::string cleaned = unescape_and_clean(value);
+    const std::string_view kept = utf8::prefix(trim(cleaned), limit);
+    // Nothing trimmed or cut, as nearly always: the cleaned text itself, not a copy.
+    if (kept.size() == cleaned.size())
+        out = std::move(cleaned);
+    else
+        out.assign(kept);
+}
+
+std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit) {
+    std::string out;
+    decode_value(raw, coding, limit, out);
+    return out;
+}
+
+void decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit,
+                           std::string& out) {
+    decode_value(raw, value_coding(params), limit, out);
 }
 
 std::string decode_property_value(std::string_view raw, const std::vector<VcfParam>& params, std::size_t limit) {
-    std::string out;
-    decode_property_value(raw, params, limit, out);
-    return out;
+    return decode_value(raw, value_coding(params), limit);
 }
 
 }  // namespace vcf_core

@@ -1,0 +1,18 @@
+// The exports' row values as views into the contact, for writers that copy
+// them on anyway.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "vcf_core/excel.hpp"
+
+namespace vcf_core {
+
+// The values of `contact_row_values`, viewing the contact's own texts.
+std::vector<std::string_view> contact_row_views(const ContactTableLayout& layout, const Contact& contact);
+
+// Whether `neutralize_formula` puts an apostrophe before the text.
+bool starts_like_formula(std::string_view text);
+
+}  // namespace vcf_core

@@ -1,0 +1,28 @@
+// What a property's parameters say about decoding its value: all that
+// decode_property_value takes from them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcf_core/vcf.hpp"
+
+namespace vcf_core {
+
+struct ValueCoding {
+    bool quoted_printable = false;  // some ENCODING=QUOTED-PRINTABLE, in any letter case
+    std::string_view charset = "UTF-8";  // the first CHARSET
+};
+
+ValueCoding value_coding(const std::vector<VcfParam>& params);
+// The same from the header pieces after the name, no parameter built: the
+// reader meets a header on nearly every line.
+ValueCoding value_coding(std::span<const std::string_view> pieces);
+
+// decode_property_value with the coding read already.
+void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out);
+std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit);
+
+}  // namespace vcf_core
