@@ -110,7 +110,7 @@ TEST(DecodeBytes, SingleByteEncodingsGiveOneCharacterPerOctet) {
         const std::string text = decode_bytes(high, encoding);
         ASSERT_TRUE(utf8::is_valid(text)) << encoding_name(encoding);
         EXPECT_EQ(utf8::length(text), 128u) << encoding_name(encoding);
-        // A converter that failed to open would give nothing but U+FFFD.
+        // A missing table would give nothing but U+FFFD.
         std::size_t unmapped = 0;
         for (std::size_t at = text.find("\xEF\xBF\xBD"); at != std::string::npos; at = text.find("\xEF\xBF\xBD", at + 3))
             ++unmapped;
@@ -125,5 +125,65 @@ TEST(DecodeBytes, MalformedInputNeverBreaksTheText) {
         const auto encoding = static_cast<Encoding>(e);
         EXPECT_TRUE(utf8::is_valid(decode_bytes(noise, encoding))) << encoding_name(encoding);
         EXPECT_EQ(decode_bytes("", encoding), "") << encoding_name(encoding);
+    }
+}
+
+// The standard's decoders step by step: index lookups (Hong Kong and plane 2
+// in Big5, JIS X 0212 in EUC-JP, gb18030's four-byte ranges), errors, and
+// the ASCII bytes that an error gives back to be read again.
+TEST(DecodeBytes, MultiByteDecodersOfTheStandard) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"EUC-KR", "\x61\x8F\x7E\x7A", "a\uFFFD~z"},  // the ~ is read again
+        {"EUC-KR", "\x81\x41\xC8", "갂\uFFFD"},
+        {"EUC-KR", "\x80\xFF", "\uFFFD\uFFFD"},
+
+        {"EUC-JP", "\x86", "\uFFFD"},
+        {"EUC-JP", "\x8E\xB1\xA1\xA1", "ｱ\u3000"},
+        {"EUC-JP", "\x8F\xB0\xA1", "丂"},  // JIS X 0212
+        {"EUC-JP", "\x8F\xB0\x1D\xC1\xCB", "\uFFFD\x1D阻"},  // back to JIS X 0208 after the error
+        {"EUC-JP", "\x8F\xA1\x41", "\uFFFD" "A"},
+        {"EUC-JP", "\xA4\xA2\xA4", "あ\uFFFD"},
+
+        {"GBK", "\xA3\xA0", "\u3000"},
+        {"GBK", "\x80\x81\x41", "€丄"},
+        {"gb18030", "\x81\x35\xF4\x37", "\uE7C7"},
+        {"gb18030", "\x84\x31\xA4\x39", "\uFFFF"},
+        {"gb18030", "\x84\x31\xA5\x30", "\uFFFD"},  // between the BMP and plane 1
+        {"gb18030", "\x90\x30\x81\x30", "\U00010000"},
+        {"gb18030", "\xE3\x32\x9A\x35", "\U0010FFFF"},
+        {"gb18030", "\xE3\x32\x9A\x36", "\uFFFD"},
+        {"gb18030", "\x81\x30\x81\x41", "\uFFFD" "0丄"},  // three bytes given back
+        {"gb18030", "\x81\x30\x41", "\uFFFD" "0A"},
+        {"gb18030", "\x81\x30", "\uFFFD"},
+        {"gb18030", "\xFF", "\uFFFD"},
+
+        {"Big5", "\x87\x40\x87\x45", "䏰𧉧"},  // Hong Kong, plane 2
+        {"Big5", "\x88\x62\x88\xA5", "\u00CA\u0304\u00EA\u030C"},
+        {"Big5", "\x81\x41", "\uFFFD" "A"},
+        {"Big5", "\xA4\x40\x80", "一\uFFFD"},
+
+        {"Shift_JIS", "\xF0\x40", "\uE000"},  // user-defined area
+        {"Shift_JIS", "\x81\x20\xFD", "\uFFFD \uFFFD"},
+
+        {"ISO-2022-JP", "\x1B$B0!\x1B(BA", "亜A"},
+        {"ISO-2022-JP", "\x1B(J\x5C\x7E\x1B(B\x5C", "¥‾\\"},
+        {"ISO-2022-JP", "\x1B(I!_", "\uFF61\uFF9F"},
+        {"ISO-2022-JP", "\x1B(B\x1B(JA", "\uFFFD" "A"},  // two escape sequences in a row
+        {"ISO-2022-JP", "\x1B$B0\x1B(BA", "\uFFFD" "A"},  // a lead byte cut short
+        {"ISO-2022-JP", "\x1B$B\x0A", "\uFFFD"},
+        {"ISO-2022-JP", "\x1B(\x8C", "\uFFFD(\uFFFD"},  // no final byte: both read again
+        {"ISO-2022-JP", "\x1B$B\x1B$Z!!", "\uFFFDぺ\u3000"},  // ... in the state before
+        {"ISO-2022-JP", "\x1B$", "\uFFFD$"},
+        {"ISO-2022-JP", "\x1B" "A\x0E\x80", "\uFFFD" "A\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        const auto encoding = encoding_for_label(c.label);
+        ASSERT_TRUE(encoding) << c.label;
+        EXPECT_EQ(decode_bytes(c.bytes, *encoding), c.text) << c.label << " " << ::testing::PrintToString(c.bytes);
     }
 }
