@@ -6,9 +6,11 @@
 // 3.0 input's contacts, as JSON, for the peer that writes XLSX.
 // zelvo-bench --dump FILE...: every sheet and table our readers make of each
 // workbook, as JSON lines, to compare two builds' outputs.
+// zelvo-bench --read-table FILE N: read_table of the file N times, for profilers.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -140,6 +142,19 @@ int dump(int count, char** paths) {
     return 0;
 }
 
+int read_table_times(const std::string& path, int times) {
+    const std::string bytes = read_file(path);
+    for (int i = 0; i < times; ++i) {
+        auto table = vcf_core::read_table(path, bytes, {});
+        if (!table) {
+            std::cerr << "zelvo-bench: " << path << ": " << table.error().message() << '\n';
+            return 1;
+        }
+        benchmark::DoNotOptimize(table);
+    }
+    return 0;
+}
+
 struct Inputs {
     std::string vcf30;
     std::string vcf21;
@@ -199,6 +214,7 @@ void register_all(const Inputs& in) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--counts") == 0) return print_counts(argv[2]);
     if (argc >= 2 && std::strcmp(argv[1], "--dump") == 0) return dump(argc - 2, argv + 2);
+    if (argc >= 4 && std::strcmp(argv[1], "--read-table") == 0) return read_table_times(argv[2], std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "--rows") == 0) return write_rows(argv[2], argv[3]);
     if (argc < 2) {
         std::cerr << "usage: zelvo-bench INPUT_DIR [benchmark flags]\n";

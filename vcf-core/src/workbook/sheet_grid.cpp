@@ -37,7 +37,12 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
 }
 
 void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
-    if (holds_value(cell)) place(row, rows, col, cols, std::move(cell), {});
+    if (std::holds_alternative<std::monostate>(cell)) return;
+    // Cleaning only shortens a text, so keeping the cleaned one costs no more than the raw one.
+    if (const auto* iso = std::get_if<IsoText>(&cell)) cell = clean_text(iso->text, limits::max_cell_chars);
+    else if (auto* text = std::get_if<std::string>(&cell)) *text = clean_text(*text, limits::max_cell_chars);
+    if (const auto* text = std::get_if<std::string>(&cell); text && text->empty()) return;
+    place(row, rows, col, cols, std::move(cell), {});
 }
 
 void SheetGrid::put_shared(std::uint64_t row, std::uint64_t col, std::string_view text) {
@@ -52,9 +57,12 @@ void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, 
     if (rows == 0 || cols == 0) return;
     widen(row, row + rows - 1, col, col + cols - 1);
     if (!keeping_) return;
+    if (rows != 1 || cols != 1 ||
+        (!cells_.empty() && std::pair<std::uint64_t, std::uint64_t>(cells_.back().row, cells_.back().col) >= std::pair(row, col)))
+        in_order_ = false;
     cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows),
                       static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, std::move(cell), shared});
-    if (cells_.size() >= compact_at_) {
+    if (!in_order_ && cells_.size() >= compact_at_) {
         compact();
         compact_at_ = std::max<std::size_t>(compact_at_, cells_.size() * 2);
     }
@@ -84,26 +92,28 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     // The table refuses a range this wide anyway; building it first could take gigabytes.
     if (last_col_ - first_col_ >= limits::max_columns)
         return std::unexpected(too_many_columns());
-    compact();
+    if (!in_order_) compact();
     std::vector<const Placed*> by_row;
     by_row.reserve(cells_.size());
     for (const Placed& p : cells_) by_row.push_back(&p);
-    std::sort(by_row.begin(), by_row.end(), [](const Placed* a, const Placed* b) {
-        return std::pair(a->row, a->order) < std::pair(b->row, b->order);
-    });
+    if (!in_order_)
+        std::sort(by_row.begin(), by_row.end(), [](const Placed* a, const Placed* b) {
+            return std::pair(a->row, a->order) < std::pair(b->row, b->order);
+        });
     const std::size_t width = last_col_ - first_col_ + 1;
     const Placed empty{};
     std::vector<const Placed*> line(width);
     std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
-    std::vector<std::optional<std::string>> cleaned(cells_.size());
+    std::vector<std::optional<std::string>> cleaned;  // sized once a repeated cell is met
+    std::string number;
     std::size_t built = 0;
     auto next = by_row.cbegin();
     for (std::uint64_t row = first_row_; row <= last_row_; ++row) {
         std::erase_if(active, [&](const Placed* p) {
             const bool ended = p->row + std::uint64_t{p->rows} <= row;
-            if (ended) cleaned[static_cast<std::size_t>(p - cells_.data())].reset();
+            if (ended && !cleaned.empty()) cleaned[static_cast<std::size_t>(p - cells_.data())].reset();
             return ended;
         });
         const std::size_t old = active.size();
@@ -117,21 +127,25 @@ Result<std::vector<Row>> SheetGrid::rows() && {
         Row texts;
         texts.reserve(width);
         for (const Placed* p : line) {
+            std::string_view text;
             if (p == &empty) {
-                texts.emplace_back();
-                continue;
-            }
-            if (!p->shared.empty()) {
-                texts.emplace_back(p->shared);
+                text = {};
+            } else if (!p->shared.empty()) {
+                text = p->shared;
+            } else if (const auto* cleaned_text = std::get_if<std::string>(&p->cell)) {
+                text = *cleaned_text;
             } else if (p->rows == 1 && p->cols == 1) {
-                texts.push_back(cell_text(p->cell));
+                number = cell_text(p->cell);
+                text = number;
             } else {
-                // A repeated cell is cleaned once, however many places it covers.
-                std::optional<std::string>& text = cleaned[static_cast<std::size_t>(p - cells_.data())];
-                if (!text) text = cell_text(p->cell);
-                texts.push_back(*text);
+                // A repeated number is written once, however many places it covers.
+                if (cleaned.empty()) cleaned.resize(cells_.size());
+                std::optional<std::string>& written = cleaned[static_cast<std::size_t>(p - cells_.data())];
+                if (!written) written = cell_text(p->cell);
+                text = *written;
             }
-            built += texts.back().size();
+            texts.emplace_back(text);
+            built += text.size();
         }
         if (built > max_built_bytes) return std::unexpected(CoreError::excel_read("sheet too large to read"));
         out.push_back(std::move(texts));

@@ -19,6 +19,7 @@ inline constexpr std::uint64_t max_sheet_col = 16'384;
 class SheetGrid {
 public:
     // Cells without a value are ignored; a later cell at the same place replaces an earlier one.
+    // Texts are cleaned here, once: a text that cleaning empties holds no value.
     void put(std::uint64_t row, std::uint64_t col, Cell cell) { put_block(row, 1, col, 1, std::move(cell)); }
     // One cell repeated over a block of rows and columns.
     void put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell);
@@ -33,7 +34,7 @@ private:
     struct Placed {
         std::uint32_t row, rows, col, cols;
         std::uint64_t order;
-        Cell cell;
+        Cell cell;                // a text already cleaned
         std::string_view shared;  // the cleaned text instead of `cell` when not empty
     };
 
@@ -49,6 +50,8 @@ private:
     bool any_ = false;
     // Once the range is known to fail, cells are no longer kept: only the bounds matter then.
     bool keeping_ = true;
+    // Single cells put in reading order, as most writers write them, need neither compacting nor sorting.
+    bool in_order_ = true;
     std::uint64_t first_row_ = 0, last_row_ = 0, first_col_ = 0, last_col_ = 0;
 };
 
