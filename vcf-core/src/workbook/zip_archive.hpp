@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ private:
         void operator()(zip* archive) const;
     };
     explicit ZipArchive(zip* archive) : archive_(archive) {}
+    std::optional<std::string> read_whole(std::uint64_t index);
 
     std::unique_ptr<zip, Close> archive_;
     std::size_t inflated_ = 0;
