@@ -24,12 +24,18 @@ std::string strip_control_chars(std::string_view text) {
     return out;
 }
 
+std::string_view clean_text_view(std::string_view text, std::size_t limit, std::string& scratch) {
+    // Two memchr scans cost less than one loop over the bytes, even for short cells.
+    if (text.find('\0') != std::string_view::npos || text.find('\r') != std::string_view::npos) {
+        scratch = remove_nul_and_cr(text);
+        text = scratch;
+    }
+    return utf8::prefix(trim(text), limit);
+}
+
 std::string clean_text(std::string_view text, std::size_t limit) {
-    bool has_nul_or_cr = false;  // one pass; find_first_of would call memchr per byte
-    for (const char c : text) has_nul_or_cr = has_nul_or_cr || c == '\0' || c == '\r';
-    if (!has_nul_or_cr) return std::string(utf8::prefix(trim(text), limit));
-    const std::string kept = remove_nul_and_cr(text);
-    return std::string(utf8::prefix(trim(kept), limit));
+    std::string scratch;
+    return std::string(clean_text_view(text, limit, scratch));
 }
 
 std::string keep_phone_chars(std::string_view text) {

@@ -14,6 +14,8 @@ std::string remove_nul_and_cr(std::string_view text);
 std::string strip_control_chars(std::string_view text);
 // remove_nul_and_cr, trim, then the first `limit` characters.
 std::string clean_text(std::string_view text, std::size_t limit);
+// The same as a view into `text`, or into `scratch` when NUL or CR had to go.
+std::string_view clean_text_view(std::string_view text, std::size_t limit, std::string& scratch);
 std::string keep_phone_chars(std::string_view text);
 std::string digits_only(std::string_view text);
 

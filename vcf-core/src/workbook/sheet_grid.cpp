@@ -39,9 +39,16 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
 void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
     if (std::holds_alternative<std::monostate>(cell)) return;
     // Cleaning only shortens a text, so keeping the cleaned one costs no more than the raw one.
-    if (const auto* iso = std::get_if<IsoText>(&cell)) cell = clean_text(iso->text, limits::max_cell_chars);
-    else if (auto* text = std::get_if<std::string>(&cell)) *text = clean_text(*text, limits::max_cell_chars);
-    if (const auto* text = std::get_if<std::string>(&cell); text && text->empty()) return;
+    if (auto* iso = std::get_if<IsoText>(&cell)) {
+        std::string text = std::move(iso->text);
+        cell = std::move(text);
+    }
+    if (auto* text = std::get_if<std::string>(&cell)) {
+        std::string scratch;
+        const std::string_view cleaned = clean_text_view(*text, limits::max_cell_chars, scratch);
+        if (cleaned.empty()) return;
+        if (cleaned.size() != text->size()) *text = std::string(cleaned);
+    }
     place(row, rows, col, cols, std::move(cell), {});
 }
 
