@@ -134,22 +134,7 @@ void append(std::string& out, char32_t cp) {
     }
     // The bytes built first and appended at once: one check of the room instead of one a byte.
     char bytes[4];
-    std::size_t n;
-    if (cp < 0x800) {
-        bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-        n = 2;
-    } else if (cp < 0x10000) {
-        bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        n = 3;
-    } else {
-        bytes[0] = static_cast<char>(0xF0 | (cp >> 18));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        bytes[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        n = 4;
-    }
-    bytes[n - 1] = static_cast<char>(0x80 | (cp & 0x3F));
-    out.append(bytes, n);
+    out.append(bytes, static_cast<std::size_t>(put(bytes, cp) - bytes));
 }
 
 std::size_t length(std::string_view s) {

@@ -54,6 +54,17 @@ public:
         }
         return true;
     }
+    template <std::size_t count>
+    bool read(char (&out)[count]) {  // a field's bytes, continuing silently
+        for (std::size_t done = 0; done < count;) {
+            if (!settle()) return false;
+            const std::size_t n = std::min(count - done, parts_[part_].size() - pos_);
+            parts_[part_].copy(out + done, n, pos_);
+            pos_ += n;
+            done += n;
+        }
+        return true;
+    }
     bool skip(std::size_t count) {
         while (count > 0) {
             if (!settle()) return false;
@@ -64,21 +75,21 @@ public:
         return true;
     }
     bool u8(unsigned& out) {
-        std::string byte;
-        if (!read(1, byte)) return false;
+        char byte[1];
+        if (!read(byte)) return false;
         out = static_cast<unsigned char>(byte[0]);
         return true;
     }
     bool u16(std::uint32_t& out) {
-        std::string bytes;
-        if (!read(2, bytes)) return false;
-        out = le16(bytes, 0);
+        char bytes[2];
+        if (!read(bytes)) return false;
+        out = le16(std::string_view(bytes, 2), 0);
         return true;
     }
     bool u32(std::uint32_t& out) {
-        std::string bytes;
-        if (!read(4, bytes)) return false;
-        out = le32(bytes, 0);
+        char bytes[4];
+        if (!read(bytes)) return false;
+        out = le32(std::string_view(bytes, 4), 0);
         return true;
     }
     // `count` characters; where they run into the next record it starts with a fresh flags byte.
