@@ -83,7 +83,7 @@ std::string string_item(XmlReader& xml) {
     return out;
 }
 
-Result<void> load_shared_strings(XlsxBook& book) {
+Result<void> load_shared_strings(PackageBook& book) {
     StringTable& out = book.strings;
     if (book.shared_strings.empty() || out.size() > 0) return {};
     auto text = book.zip.read(book.shared_strings);
@@ -145,18 +145,11 @@ Cell typed_cell(std::string_view type, std::string value, bool has_value) {
 
 }  // namespace
 
-std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
-    auto zip = ZipArchive::open(bytes);
-    if (!zip) return std::nullopt;
-    const std::string workbook = office_document(*zip).value_or("xl/workbook.xml");
-    if (!zip->contains(workbook)) return std::nullopt;
-    auto text = zip->read(workbook);
-    if (!text) return std::nullopt;
-    auto relationships = read_relationships(*zip, workbook);
-    if (!relationships) return std::nullopt;
-
-    XlsxBook book{std::move(*zip), {}, {}, {}, {}};
-    XmlReader xml(*text);
+std::optional<XlsxBook> open_xlsx(ZipArchive& zip) {
+    const auto workbook = read_workbook_part(zip, "xl/workbook.xml");
+    if (!workbook) return std::nullopt;
+    std::vector<std::string> sheets, parts;
+    XmlReader xml(workbook->content);
     bool first = true, in_sheets = false;
     for (Token token; (token = xml.next()) != Token::done;) {
         if (token == Token::end && xml.name() == "sheets") in_sheets = false;
@@ -165,25 +158,20 @@ std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
         first = false;
         if (xml.name() == "sheets") in_sheets = true;
         if (!in_sheets || xml.name() != "sheet") continue;
-        book.sheets.push_back(xml.attribute_text("name"));
-        book.parts.push_back(sheet_part(*relationships, xml.attribute_text("id")));
+        sheets.push_back(xml.attribute_text("name"));
+        parts.push_back(sheet_part(workbook->relationships, xml.attribute_text("id")));
     }
     if (xml.failed() || first) return std::nullopt;
-    for (const Relationship& relationship : *relationships)
-        if (has_type(relationship, "sharedStrings")) book.shared_strings = relationship.part;
-    return book;
+    return XlsxBook{package_book(zip, *workbook, std::move(sheets), std::move(parts))};
 }
 
 Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid) {
-    const std::string& part = book.parts[index];
-    if (part.empty()) return {};  // chart sheets hold no cells
-    if (part == missing_part) return std::unexpected(damaged("the sheet has no part"));
-    if (auto loaded = load_shared_strings(book); !loaded) return loaded;
-    const StringTable& strings = book.strings;
-    auto text = book.zip.read(part);
+    auto text = read_sheet_part(book, index, load_shared_strings);
     if (!text) return std::unexpected(text.error());
-
-    XmlReader xml(*text);
+    if (!*text) return {};  // a chart sheet
+    const std::string& part = book.parts[index];
+    const StringTable& strings = book.strings;
+    XmlReader xml(**text);
     bool in_data = false;
     std::uint64_t row = 0, next_row = 0, next_col = 0;
     for (Token token; (token = xml.next()) != Token::done;) {

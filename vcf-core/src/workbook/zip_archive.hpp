@@ -22,6 +22,8 @@ public:
     // Empty when the bytes are no zip archive. The bytes must outlive the archive.
     static std::optional<ZipArchive> open(std::string_view bytes);
 
+    // Starts the budget again, as if the archive had just been opened.
+    void restart_budget() { inflated_ = 0; }
     bool contains(const std::string& name) const;
     // The entry's bytes; the name is matched without regard to case, as package part names are.
     Result<std::string> read(const std::string& name);
