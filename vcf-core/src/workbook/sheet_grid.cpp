@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "table/table_assembly.hpp"
@@ -15,6 +16,11 @@ namespace {
 constexpr std::uint64_t max_range_rows = limits::max_sheet_rows + 1;
 // Far above any real contact sheet; a few repeated long texts could otherwise ask for gigabytes.
 constexpr std::size_t max_built_bytes = std::size_t{256} << 20;
+
+template <class Value>
+std::string value_text(const Value& value) {
+    return std::visit([](auto v) { return cell_text(Cell(v)); }, value);
+}
 
 }  // namespace
 
@@ -37,27 +43,32 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
 }
 
 void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
-    if (std::holds_alternative<std::monostate>(cell)) return;
-    // Cleaning only shortens a text, so keeping the cleaned one costs no more than the raw one.
-    if (auto* iso = std::get_if<IsoText>(&cell)) {
-        std::string text = std::move(iso->text);
-        cell = std::move(text);
-    }
-    if (auto* text = std::get_if<std::string>(&cell)) {
+    const std::string* text = std::get_if<std::string>(&cell);
+    if (const auto* iso = std::get_if<IsoText>(&cell)) text = &iso->text;
+    if (text) {
         std::string scratch;
         const std::string_view cleaned = clean_text_view(*text, limits::max_cell_chars, scratch);
-        if (cleaned.empty()) return;
-        if (cleaned.size() != text->size()) *text = std::string(cleaned);
+        if (!cleaned.empty()) place(row, rows, col, cols, {}, cleaned, false);
+        return;
     }
-    place(row, rows, col, cols, std::move(cell), {});
+    const Value value = std::visit(
+        [](const auto& v) -> Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string> ||
+                          std::is_same_v<std::decay_t<decltype(v)>, IsoText>)
+                return {};
+            else
+                return v;
+        },
+        cell);
+    if (!std::holds_alternative<std::monostate>(value)) place(row, rows, col, cols, value, {}, false);
 }
 
 void SheetGrid::put_shared(std::uint64_t row, std::uint64_t col, std::string_view text) {
-    if (!text.empty()) place(row, 1, col, 1, Cell{}, text);  // cleaned already: empty means no value
+    if (!text.empty()) place(row, 1, col, 1, {}, text, true);  // cleaned already: empty means no value
 }
 
-void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell,
-                      std::string_view shared) {
+void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Value value,
+                      std::string_view text, bool shared) {
     if (row >= max_sheet_row || col >= max_sheet_col) return;
     rows = std::min(rows, max_sheet_row - row);
     cols = std::min(cols, max_sheet_col - col);
@@ -67,12 +78,25 @@ void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, 
     if (rows != 1 || cols != 1 ||
         (!cells_.empty() && std::pair<std::uint64_t, std::uint64_t>(cells_.back().row, cells_.back().col) >= std::pair(row, col)))
         in_order_ = false;
-    cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows),
-                      static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, std::move(cell), shared});
+    Placed placed{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(col),
+                  static_cast<std::uint32_t>(cols), order_++, value, 0, 0, {}};
+    if (shared) {
+        placed.shared = text;
+    } else {
+        placed.text_at = texts_.size();
+        placed.text_size = text.size();
+        texts_ += text;
+    }
+    cells_.push_back(placed);
     if (!in_order_ && cells_.size() >= compact_at_) {
         compact();
         compact_at_ = std::max<std::size_t>(compact_at_, cells_.size() * 2);
     }
+}
+
+std::string_view SheetGrid::text_of(const Placed& p) const {
+    if (!p.shared.empty()) return p.shared;
+    return std::string_view(texts_).substr(p.text_at, p.text_size);
 }
 
 // Of the cells put at the same place with the same extent, keeps the last.
@@ -86,11 +110,19 @@ void SheetGrid::compact() {
     });
     std::vector<Placed> kept;
     kept.reserve(index.size());
+    std::string texts;  // only the texts of the cells kept: what was replaced leaves no trace
     for (std::size_t k = 0; k < index.size(); ++k) {
         if (k + 1 < index.size() && place(cells_[index[k + 1]]) == place(cells_[index[k]])) continue;
-        kept.push_back(std::move(cells_[index[k]]));
+        Placed p = cells_[index[k]];
+        if (p.text_size != 0) {
+            const std::size_t at = texts.size();
+            texts += text_of(p);
+            p.text_at = at;
+        }
+        kept.push_back(p);
     }
     cells_ = std::move(kept);
+    texts_ = std::move(texts);
 }
 
 Result<std::vector<Row>> SheetGrid::rows() && {
@@ -137,18 +169,16 @@ Result<std::vector<Row>> SheetGrid::rows() && {
             std::string_view text;
             if (p == &empty) {
                 text = {};
-            } else if (!p->shared.empty()) {
-                text = p->shared;
-            } else if (const auto* cleaned_text = std::get_if<std::string>(&p->cell)) {
-                text = *cleaned_text;
+            } else if (std::holds_alternative<std::monostate>(p->value)) {
+                text = text_of(*p);
             } else if (p->rows == 1 && p->cols == 1) {
-                number = cell_text(p->cell);
+                number = value_text(p->value);
                 text = number;
             } else {
                 // A repeated number is written once, however many places it covers.
                 if (cleaned.empty()) cleaned.resize(cells_.size());
                 std::optional<std::string>& written = cleaned[static_cast<std::size_t>(p - cells_.data())];
-                if (!written) written = cell_text(p->cell);
+                if (!written) written = value_text(p->value);
                 text = *written;
             }
             texts.emplace_back(text);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "vcf_core/error.hpp"
@@ -31,20 +33,26 @@ public:
     Result<std::vector<Row>> rows() &&;
 
 private:
+    // What a cell holds when it is no text.
+    using Value = std::variant<std::monostate, std::int64_t, double, bool, CellError>;
+    // Plain data, so that the list grows by copying bytes: texts live in `texts_` or the shared strings.
     struct Placed {
         std::uint32_t row, rows, col, cols;
         std::uint64_t order;
-        Cell cell;                // a text already cleaned
-        std::string_view shared;  // the cleaned text instead of `cell` when not empty
+        Value value;
+        std::size_t text_at, text_size;  // the cleaned text in `texts_`, when `text_size` is not 0
+        std::string_view shared;         // or the cleaned shared string, when not empty
     };
 
-    void place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell,
-               std::string_view shared);
+    void place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Value value,
+               std::string_view text, bool shared);
+    std::string_view text_of(const Placed& p) const;
 
     void widen(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_col, std::uint64_t last_col);
     void compact();
 
     std::vector<Placed> cells_;
+    std::string texts_;  // the cleaned texts of the cells, one after another
     std::uint64_t order_ = 0;
     std::size_t compact_at_ = 1 << 16;
     bool any_ = false;

@@ -122,8 +122,7 @@ XmlReader::Token XmlReader::next() {
     }
     while (pos_ < doc_.size()) {
         if (doc_[pos_] != '<') {
-            std::size_t lt = doc_.find('<', pos_);
-            if (lt == std::string_view::npos) lt = doc_.size();
+            const std::size_t lt = find_either(doc_, pos_, '<', '<');
             const std::string_view raw = doc_.substr(pos_, lt - pos_);
             pos_ = lt;
             if (open_.empty()) {
@@ -199,9 +198,8 @@ XmlReader::Token XmlReader::start_tag() {
         while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
         if (i >= doc_.size() || (doc_[i] != '"' && doc_[i] != '\'')) return fail();
         const char quote = doc_[i++];
-        // One pass to the closing quote, refusing '<' on the way: values are short, memchr calls cost more.
-        std::size_t close = i;
-        while (close < doc_.size() && doc_[close] != quote && doc_[close] != '<') ++close;
+        // One pass to the closing quote, refusing '<' on the way.
+        const std::size_t close = find_either(doc_, i, quote, '<');
         if (close == doc_.size() || doc_[close] == '<') return fail();
         const std::string_view value = doc_.substr(i, close - i);
         attributes_.push_back({attr_name, attr_local, value});
