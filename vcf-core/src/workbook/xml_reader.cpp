@@ -21,6 +21,14 @@ constexpr std::array<bool, 256> name_ends = [] {
 
 bool ends_name(char c) { return name_ends[static_cast<unsigned char>(c)]; }
 
+// Names are a few bytes long: compared here, a byte at a time, instead of by a call to memcmp.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Moves `i` past the name that starts there; `local` is its part after the last colon.
 std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_view& local) {
     const std::size_t start = i;
@@ -97,7 +105,7 @@ XmlReader::Token XmlReader::fail() {
 std::optional<std::string_view> XmlReader::attribute(std::string_view name) const {
     const bool qualified = name.find(':') != std::string_view::npos;
     for (const Attribute& attribute : attributes_)
-        if ((qualified ? attribute.name : attribute.local) == name) return attribute.value;
+        if (same_name(qualified ? attribute.name : attribute.local, name)) return attribute.value;
     return std::nullopt;
 }
 
@@ -139,6 +147,10 @@ XmlReader::Token XmlReader::next() {
             }
             return Token::text;
         }
+        // Tags first: everything else that starts with '<' has '?' or '!' next.
+        const char second = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
+        if (second == '/') return end_tag();
+        if (second != '?' && second != '!') return start_tag();
         const std::string_view rest = doc_.substr(pos_);
         if (rest.starts_with("<?")) {
             const std::size_t close = doc_.find("?>", pos_ + 2);
@@ -156,12 +168,8 @@ XmlReader::Token XmlReader::next() {
             text_view_ = text_;
             pos_ = close + 3;
             return Token::text;
-        } else if (rest.starts_with("<!")) {
-            return fail();  // no document types: their entities could expand without end
-        } else if (rest.starts_with("</")) {
-            return end_tag();
         } else {
-            return start_tag();
+            return fail();  // no document types: their entities could expand without end
         }
     }
     if (!open_.empty() || !root_seen_) return fail();
@@ -218,7 +226,7 @@ XmlReader::Token XmlReader::end_tag() {
     if (open_.empty()) return fail();
     const std::string_view qualified = open_.back();
     std::size_t i = pos_ + 2;
-    if (doc_.substr(i, qualified.size()) != qualified) return fail();
+    if (!same_name(doc_.substr(i, qualified.size()), qualified)) return fail();
     i += qualified.size();
     while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
     if (i >= doc_.size() || doc_[i] != '>') return fail();
