@@ -45,12 +45,7 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
 void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
     const std::string* text = std::get_if<std::string>(&cell);
     if (const auto* iso = std::get_if<IsoText>(&cell)) text = &iso->text;
-    if (text) {
-        std::string scratch;
-        const std::string_view cleaned = clean_text_view(*text, limits::max_cell_chars, scratch);
-        if (!cleaned.empty()) place(row, rows, col, cols, {}, cleaned, false);
-        return;
-    }
+    if (text) return put_text(row, rows, col, cols, *text);
     const Value value = std::visit(
         [](const auto& v) -> Value {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string> ||
@@ -61,6 +56,13 @@ void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t c
         },
         cell);
     if (!std::holds_alternative<std::monostate>(value)) place(row, rows, col, cols, value, {}, false);
+}
+
+void SheetGrid::put_text(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols,
+                         std::string_view text) {
+    std::string scratch;
+    const std::string_view cleaned = clean_text_view(text, limits::max_cell_chars, scratch);
+    if (!cleaned.empty()) place(row, rows, col, cols, {}, cleaned, false);
 }
 
 void SheetGrid::put_shared(std::uint64_t row, std::uint64_t col, std::string_view text) {

@@ -25,6 +25,8 @@ public:
     void put(std::uint64_t row, std::uint64_t col, Cell cell) { put_block(row, 1, col, 1, std::move(cell)); }
     // One cell repeated over a block of rows and columns.
     void put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell);
+    // A text cell, taken as put_block takes a text, without a Cell of its own.
+    void put_text(std::uint64_t row, std::uint64_t col, std::string_view text) { put_text(row, 1, col, 1, text); }
     // A text cell that refers to a shared string, already cleaned; the text must outlive rows().
     void put_shared(std::uint64_t row, std::uint64_t col, std::string_view text);
 
@@ -44,6 +46,7 @@ private:
         std::string_view shared;         // or the cleaned shared string, when not empty
     };
 
+    void put_text(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, std::string_view text);
     void place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Value value,
                std::string_view text, bool shared);
     std::string_view text_of(const Placed& p) const;

@@ -68,9 +68,8 @@ void collect_text(XmlReader& xml, std::string& out) {
     }
 }
 
-// After <si> or <is>: the plain text and the rich-text runs joined; phonetic runs left out.
-std::string string_item(XmlReader& xml) {
-    std::string out;
+// After <si> or <is>: the plain text and the rich-text runs joined onto `out`; phonetic runs left out.
+void string_item(XmlReader& xml, std::string& out) {
     for (std::size_t depth = 1; depth > 0;) {
         const Token token = xml.next();
         if (token == Token::done) break;
@@ -80,7 +79,6 @@ std::string string_item(XmlReader& xml) {
         else if (xml.name() == "r") ++depth;
         else xml.skip();
     }
-    return out;
 }
 
 Result<void> load_shared_strings(PackageBook& book) {
@@ -89,9 +87,11 @@ Result<void> load_shared_strings(PackageBook& book) {
     auto text = book.zip.read(book.shared_strings);
     if (!text) return std::unexpected(text.error());
     XmlReader xml(*text);
+    std::string item;
     for (Token token; (token = xml.next()) != Token::done;)
         if (token == Token::start && xml.name() == "si") {
-            std::string item = string_item(xml);
+            item.clear();
+            string_item(xml, item);
             unescape_units(item);
             if (!out.push(item)) return std::unexpected(damaged("shared strings too large"));
         }
@@ -124,23 +124,24 @@ bool parse_reference(std::string_view ref, std::uint64_t& row, std::uint64_t& co
     return true;
 }
 
-// A cell's value by its type; shared strings are looked up by the caller.
-Cell typed_cell(std::string_view type, std::string value, bool has_value) {
-    if (!has_value) return {};
+// A cell's value by its type, put into the grid; shared strings are looked up by the caller.
+void put_typed(SheetGrid& grid, std::uint64_t row, std::uint64_t col, std::string_view type, std::string& value,
+               bool has_value) {
+    if (!has_value) return;
     if (type == "str" || type == "inlineStr") {
         unescape_units(value);
-        return value;
+        return grid.put_text(row, col, value);
     }
-    if (type == "e") return CellError{};
-    if (type == "d") return IsoText{std::move(value)};
+    if (type == "e") return grid.put(row, col, CellError{});
+    if (type == "d") return grid.put_text(row, col, value);  // ISO 8601 text
     if (type == "b") {
-        if (value == "1" || value == "true") return true;
-        if (value == "0" || value == "false") return false;
-        return value;
+        if (value == "1" || value == "true") return grid.put(row, col, true);
+        if (value == "0" || value == "false") return grid.put(row, col, false);
+        return grid.put_text(row, col, value);
     }
     double number = 0;
-    if (parse_number(std::string_view(value), number)) return number;
-    return value;  // a number the writer spelt oddly stays readable as text
+    if (parse_number(std::string_view(value), number)) return grid.put(row, col, number);
+    grid.put_text(row, col, value);  // a number the writer spelt oddly stays readable as text
 }
 
 }  // namespace
@@ -174,6 +175,7 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
     XmlReader xml(**text);
     bool in_data = false;
     std::uint64_t row = 0, next_row = 0, next_col = 0;
+    std::string type, value;  // of the cell at hand, their room kept from cell to cell
     for (Token token; (token = xml.next()) != Token::done;) {
         if (token == Token::end && xml.name() == "sheetData") in_data = false;
         if (token != Token::start) continue;
@@ -204,8 +206,8 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
             return std::unexpected(damaged("invalid cell reference in " + part));
         if (col >= max_sheet_col) return std::unexpected(damaged("invalid cell reference in " + part));
         next_col = col + 1;
-        const std::string type = xml.attribute_text("t");
-        std::string value;
+        type = xml.attribute_text("t");
+        value.clear();
         bool has_value = false;
         for (std::size_t depth = 1; depth > 0;) {
             const Token inner = xml.next();
@@ -216,7 +218,8 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
                 collect_text(xml, value);
                 has_value = true;
             } else if (xml.name() == "is") {
-                value = string_item(xml);
+                value.clear();
+                string_item(xml, value);
                 has_value = true;
             } else {
                 xml.skip();
@@ -228,7 +231,7 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
                 return std::unexpected(damaged("shared string index out of range in " + part));
             grid.put_shared(cell_row, col, strings[index]);
         } else {
-            grid.put(cell_row, col, typed_cell(type, std::move(value), has_value));
+            put_typed(grid, cell_row, col, type, value, has_value);
         }
     }
     if (xml.failed()) return std::unexpected(damaged("malformed sheet " + part));
