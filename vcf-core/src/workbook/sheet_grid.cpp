@@ -133,14 +133,17 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     // The table refuses a range this wide anyway; building it first could take gigabytes.
     if (last_col_ - first_col_ >= limits::max_columns)
         return std::unexpected(too_many_columns());
-    if (!in_order_) compact();
+    // The cells by row, in the order they were put; cells that came in reading order already are.
     std::vector<const Placed*> by_row;
-    by_row.reserve(cells_.size());
-    for (const Placed& p : cells_) by_row.push_back(&p);
-    if (!in_order_)
+    if (!in_order_) {
+        compact();
+        by_row.reserve(cells_.size());
+        for (const Placed& p : cells_) by_row.push_back(&p);
         std::sort(by_row.begin(), by_row.end(), [](const Placed* a, const Placed* b) {
             return std::pair(a->row, a->order) < std::pair(b->row, b->order);
         });
+    }
+    auto by_row_at = [&](std::size_t k) { return in_order_ ? &cells_[k] : by_row[k]; };
     const std::size_t width = last_col_ - first_col_ + 1;
     const Placed empty{};
     std::vector<const Placed*> line(width);
@@ -150,7 +153,7 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     std::vector<std::optional<std::string>> cleaned;  // sized once a repeated cell is met
     std::string number;
     std::size_t built = 0;
-    auto next = by_row.cbegin();
+    std::size_t next = 0;
     for (std::uint64_t row = first_row_; row <= last_row_; ++row) {
         std::erase_if(active, [&](const Placed* p) {
             const bool ended = p->row + std::uint64_t{p->rows} <= row;
@@ -158,7 +161,7 @@ Result<std::vector<Row>> SheetGrid::rows() && {
             return ended;
         });
         const std::size_t old = active.size();
-        for (; next != by_row.cend() && (*next)->row == row; ++next) active.push_back(*next);
+        for (; next < cells_.size() && by_row_at(next)->row == row; ++next) active.push_back(by_row_at(next));
         if (old != 0 && active.size() != old)
             std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(old), active.end(),
                                [](const Placed* a, const Placed* b) { return a->order < b->order; });

@@ -267,8 +267,9 @@ bool read_shared_strings(const RecordView& record, RecordReader& records, String
     std::uint32_t total = 0, unique = 0;
     if (!segments.u32(total) || !segments.u32(unique)) return false;
     // The declared count only bounds the loop; the strings themselves decide the memory.
+    std::string text;  // one room for every string
     for (std::uint32_t i = 0; i < unique && !segments.at_end(); ++i) {
-        std::string text;
+        text.clear();
         if (!unicode_string(segments, text) || !out.push(text)) return false;
     }
     return true;

@@ -93,9 +93,10 @@ Result<void> load_shared_strings(PackageBook& book) {
     if (!part) return std::unexpected(part.error());
     Records records(*part);
     // The declared counts are not trusted: the items decide the memory.
+    std::string text;  // one room for every string
     for (Record record; records.next(record);) {
         if (record.type != sst_item) continue;
-        std::string text;
+        text.clear();
         if (!rich_string(record.data, 0, text) || !out.push(text))
             return std::unexpected(CoreError::excel_read("malformed shared string"));
     }
