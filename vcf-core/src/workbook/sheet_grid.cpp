@@ -1,6 +1,7 @@
 #include "workbook/sheet_grid.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -80,25 +81,13 @@ void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, 
     if (rows != 1 || cols != 1 ||
         (!cells_.empty() && std::pair<std::uint64_t, std::uint64_t>(cells_.back().row, cells_.back().col) >= std::pair(row, col)))
         in_order_ = false;
-    Placed placed{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(col),
-                  static_cast<std::uint32_t>(cols), order_++, value, 0, 0, {}};
-    if (shared) {
-        placed.shared = text;
-    } else {
-        placed.text_at = texts_.size();
-        placed.text_size = text.size();
-        texts_ += text;
-    }
-    cells_.push_back(placed);
+    cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows),
+                      static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, value,
+                      shared ? text : texts_.keep(text)});
     if (!in_order_ && cells_.size() >= compact_at_) {
         compact();
         compact_at_ = std::max<std::size_t>(compact_at_, cells_.size() * 2);
     }
-}
-
-std::string_view SheetGrid::text_of(const Placed& p) const {
-    if (!p.shared.empty()) return p.shared;
-    return std::string_view(texts_).substr(p.text_at, p.text_size);
 }
 
 // Of the cells put at the same place with the same extent, keeps the last.
@@ -110,17 +99,12 @@ void SheetGrid::compact() {
     std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
         return std::tuple(place(cells_[a]), cells_[a].order) < std::tuple(place(cells_[b]), cells_[b].order);
     });
-    std::vector<Placed> kept;
-    kept.reserve(index.size());
-    std::string texts;  // only the texts of the cells kept: what was replaced leaves no trace
+    std::deque<Placed> kept;
+    TextBlocks texts;  // only the texts of the cells kept: what was replaced leaves no trace
     for (std::size_t k = 0; k < index.size(); ++k) {
         if (k + 1 < index.size() && place(cells_[index[k + 1]]) == place(cells_[index[k]])) continue;
         Placed p = cells_[index[k]];
-        if (p.text_size != 0) {
-            const std::size_t at = texts.size();
-            texts += text_of(p);
-            p.text_at = at;
-        }
+        p.text = texts.keep(p.text);
         kept.push_back(p);
     }
     cells_ = std::move(kept);
@@ -134,20 +118,20 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     if (last_col_ - first_col_ >= limits::max_columns)
         return std::unexpected(too_many_columns());
     // The cells by row, in the order they were put; cells that came in reading order already are.
-    std::vector<const Placed*> by_row;
+    std::vector<std::size_t> by_row;
     if (!in_order_) {
         compact();
-        by_row.reserve(cells_.size());
-        for (const Placed& p : cells_) by_row.push_back(&p);
-        std::sort(by_row.begin(), by_row.end(), [](const Placed* a, const Placed* b) {
-            return std::pair(a->row, a->order) < std::pair(b->row, b->order);
+        by_row.resize(cells_.size());
+        for (std::size_t k = 0; k < by_row.size(); ++k) by_row[k] = k;
+        std::sort(by_row.begin(), by_row.end(), [&](std::size_t a, std::size_t b) {
+            return std::pair(cells_[a].row, cells_[a].order) < std::pair(cells_[b].row, cells_[b].order);
         });
     }
-    auto by_row_at = [&](std::size_t k) { return in_order_ ? &cells_[k] : by_row[k]; };
+    auto by_row_at = [&](std::size_t k) { return in_order_ ? k : by_row[k]; };
     const std::size_t width = last_col_ - first_col_ + 1;
-    const Placed empty{};
-    std::vector<const Placed*> line(width);
-    std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
+    constexpr std::size_t empty = SIZE_MAX;
+    std::vector<std::size_t> line(width);  // the cell at each column of the row, or `empty`
+    std::vector<std::size_t> active;       // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
     std::vector<std::optional<std::string>> cleaned;  // sized once a repeated cell is met
@@ -155,36 +139,36 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     std::size_t built = 0;
     std::size_t next = 0;
     for (std::uint64_t row = first_row_; row <= last_row_; ++row) {
-        std::erase_if(active, [&](const Placed* p) {
-            const bool ended = p->row + std::uint64_t{p->rows} <= row;
-            if (ended && !cleaned.empty()) cleaned[static_cast<std::size_t>(p - cells_.data())].reset();
+        std::erase_if(active, [&](std::size_t k) {
+            const bool ended = cells_[k].row + std::uint64_t{cells_[k].rows} <= row;
+            if (ended && !cleaned.empty()) cleaned[k].reset();
             return ended;
         });
         const std::size_t old = active.size();
-        for (; next < cells_.size() && by_row_at(next)->row == row; ++next) active.push_back(by_row_at(next));
+        for (; next < cells_.size() && cells_[by_row_at(next)].row == row; ++next) active.push_back(by_row_at(next));
         if (old != 0 && active.size() != old)
             std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(old), active.end(),
-                               [](const Placed* a, const Placed* b) { return a->order < b->order; });
-        std::fill(line.begin(), line.end(), &empty);
-        for (const Placed* p : active)
-            for (std::uint64_t c = p->col; c < p->col + std::uint64_t{p->cols}; ++c) line[c - first_col_] = p;
+                               [&](std::size_t a, std::size_t b) { return cells_[a].order < cells_[b].order; });
+        std::fill(line.begin(), line.end(), empty);
+        for (const std::size_t k : active)
+            for (std::uint64_t c = cells_[k].col; c < cells_[k].col + std::uint64_t{cells_[k].cols}; ++c)
+                line[c - first_col_] = k;
         Row texts;
         texts.reserve(width);
-        for (const Placed* p : line) {
+        for (const std::size_t k : line) {
             std::string_view text;
-            if (p == &empty) {
+            if (k == empty) {
                 text = {};
-            } else if (std::holds_alternative<std::monostate>(p->value)) {
-                text = text_of(*p);
-            } else if (p->rows == 1 && p->cols == 1) {
-                number = value_text(p->value);
+            } else if (const Placed& p = cells_[k]; std::holds_alternative<std::monostate>(p.value)) {
+                text = p.text;
+            } else if (p.rows == 1 && p.cols == 1) {
+                number = value_text(p.value);
                 text = number;
             } else {
                 // A repeated number is written once, however many places it covers.
                 if (cleaned.empty()) cleaned.resize(cells_.size());
-                std::optional<std::string>& written = cleaned[static_cast<std::size_t>(p - cells_.data())];
-                if (!written) written = value_text(p->value);
-                text = *written;
+                if (!cleaned[k]) cleaned[k] = value_text(p.value);
+                text = *cleaned[k];
             }
             texts.emplace_back(text);
             built += text.size();

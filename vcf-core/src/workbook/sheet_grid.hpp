@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "vcf_core/error.hpp"
 #include "vcf_core/records.hpp"
 #include "workbook/cells.hpp"
+#include "workbook/text_blocks.hpp"
 
 namespace vcf_core {
 
@@ -37,25 +39,23 @@ public:
 private:
     // What a cell holds when it is no text.
     using Value = std::variant<std::monostate, std::int64_t, double, bool, CellError>;
-    // Plain data, so that the list grows by copying bytes: texts live in `texts_` or the shared strings.
+    // Plain data: a cell's text lives in `texts_` or among the shared strings.
     struct Placed {
         std::uint32_t row, rows, col, cols;
         std::uint64_t order;
         Value value;
-        std::size_t text_at, text_size;  // the cleaned text in `texts_`, when `text_size` is not 0
-        std::string_view shared;         // or the cleaned shared string, when not empty
+        std::string_view text;  // the cleaned text, for a cell whose value is empty
     };
 
     void put_text(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, std::string_view text);
     void place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Value value,
                std::string_view text, bool shared);
-    std::string_view text_of(const Placed& p) const;
 
     void widen(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_col, std::uint64_t last_col);
     void compact();
 
-    std::vector<Placed> cells_;
-    std::string texts_;  // the cleaned texts of the cells, one after another
+    std::deque<Placed> cells_;  // grows without moving what it holds
+    TextBlocks texts_;          // the cleaned texts of the cells that are no shared strings
     std::uint64_t order_ = 0;
     std::size_t compact_at_ = 1 << 16;
     bool any_ = false;
