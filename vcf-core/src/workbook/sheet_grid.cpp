@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "table/table_assembly.hpp"
@@ -118,57 +118,51 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     if (last_col_ - first_col_ >= limits::max_columns)
         return std::unexpected(too_many_columns());
     // The cells by row, in the order they were put; cells that came in reading order already are.
-    std::vector<std::size_t> by_row;
-    if (!in_order_) {
-        compact();
-        by_row.resize(cells_.size());
-        for (std::size_t k = 0; k < by_row.size(); ++k) by_row[k] = k;
-        std::sort(by_row.begin(), by_row.end(), [&](std::size_t a, std::size_t b) {
-            return std::pair(cells_[a].row, cells_[a].order) < std::pair(cells_[b].row, cells_[b].order);
+    if (!in_order_) compact();
+    std::vector<const Placed*> by_row;
+    by_row.reserve(cells_.size());
+    for (const Placed& p : cells_) by_row.push_back(&p);
+    if (!in_order_)
+        std::sort(by_row.begin(), by_row.end(), [](const Placed* a, const Placed* b) {
+            return std::pair(a->row, a->order) < std::pair(b->row, b->order);
         });
-    }
-    auto by_row_at = [&](std::size_t k) { return in_order_ ? k : by_row[k]; };
     const std::size_t width = last_col_ - first_col_ + 1;
-    constexpr std::size_t empty = SIZE_MAX;
-    std::vector<std::size_t> line(width);  // the cell at each column of the row, or `empty`
-    std::vector<std::size_t> active;       // blocks covering the current row, in the order they were put
+    const Placed empty{};
+    std::vector<const Placed*> line(width);
+    std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
-    std::vector<std::optional<std::string>> cleaned;  // sized once a repeated cell is met
+    std::unordered_map<std::uint64_t, std::string> written;  // the text of each repeated number, by its order
     std::string number;
     std::size_t built = 0;
-    std::size_t next = 0;
+    auto next = by_row.cbegin();
     for (std::uint64_t row = first_row_; row <= last_row_; ++row) {
-        std::erase_if(active, [&](std::size_t k) {
-            const bool ended = cells_[k].row + std::uint64_t{cells_[k].rows} <= row;
-            if (ended && !cleaned.empty()) cleaned[k].reset();
+        std::erase_if(active, [&](const Placed* p) {
+            const bool ended = p->row + std::uint64_t{p->rows} <= row;
+            if (ended && !written.empty()) written.erase(p->order);
             return ended;
         });
         const std::size_t old = active.size();
-        for (; next < cells_.size() && cells_[by_row_at(next)].row == row; ++next) active.push_back(by_row_at(next));
+        for (; next != by_row.cend() && (*next)->row == row; ++next) active.push_back(*next);
         if (old != 0 && active.size() != old)
             std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(old), active.end(),
-                               [&](std::size_t a, std::size_t b) { return cells_[a].order < cells_[b].order; });
-        std::fill(line.begin(), line.end(), empty);
-        for (const std::size_t k : active)
-            for (std::uint64_t c = cells_[k].col; c < cells_[k].col + std::uint64_t{cells_[k].cols}; ++c)
-                line[c - first_col_] = k;
+                               [](const Placed* a, const Placed* b) { return a->order < b->order; });
+        std::fill(line.begin(), line.end(), &empty);
+        for (const Placed* p : active)
+            for (std::uint64_t c = p->col; c < p->col + std::uint64_t{p->cols}; ++c) line[c - first_col_] = p;
         Row texts;
         texts.reserve(width);
-        for (const std::size_t k : line) {
-            std::string_view text;
-            if (k == empty) {
-                text = {};
-            } else if (const Placed& p = cells_[k]; std::holds_alternative<std::monostate>(p.value)) {
-                text = p.text;
-            } else if (p.rows == 1 && p.cols == 1) {
-                number = value_text(p.value);
+        for (const Placed* p : line) {
+            std::string_view text = p->text;  // empty for the empty cell
+            if (std::holds_alternative<std::monostate>(p->value)) {
+            } else if (p->rows == 1 && p->cols == 1) {
+                number = value_text(p->value);
                 text = number;
             } else {
                 // A repeated number is written once, however many places it covers.
-                if (cleaned.empty()) cleaned.resize(cells_.size());
-                if (!cleaned[k]) cleaned[k] = value_text(p.value);
-                text = *cleaned[k];
+                auto [at, added] = written.try_emplace(p->order);
+                if (added) at->second = value_text(p->value);
+                text = at->second;
             }
             texts.emplace_back(text);
             built += text.size();
