@@ -252,10 +252,13 @@ std::optional<std::string> workbook_stream(std::string_view bytes) {
             // A stream cannot hold more than the file: a larger size is damage, not something to allocate.
             const gsf_off_t size = gsf_input_size(stream.get());
             if (size < 0 || static_cast<std::uint64_t>(size) > bytes.size()) return std::nullopt;
-            std::string out(static_cast<std::size_t>(size), '\0');
-            if (size > 0 && !gsf_input_read(stream.get(), static_cast<std::size_t>(size),
-                                            reinterpret_cast<guint8*>(out.data())))
-                return std::nullopt;
+            std::string out;
+            bool read = true;
+            out.resize_and_overwrite(static_cast<std::size_t>(size), [&](char* data, std::size_t n) {
+                read = n == 0 || gsf_input_read(stream.get(), n, reinterpret_cast<guint8*>(data));
+                return n;
+            });
+            if (!read) return std::nullopt;
             return out;
         }
     }
