@@ -36,7 +36,7 @@ std::optional<std::string> ZipArchive::read_whole(std::uint64_t index) {
     constexpr zip_uint64_t needed =
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if (zip_stat_index(archive_.get(), index, 0, &stat) != 0 || (stat.valid & needed) != needed ||
-        stat.encryption_method != ZIP_EM_NONE || stat.size > max_inflated - inflated_)
+        stat.encryption_method != ZIP_EM_NONE || inflated_ > max_inflated || stat.size > max_inflated - inflated_)
         return std::nullopt;
     const bool stored = stat.comp_method == ZIP_CM_STORE;
     // Deflate expands at most 1032 to 1: a larger size is a lie, not something to allocate.
