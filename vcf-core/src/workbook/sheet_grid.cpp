@@ -44,16 +44,13 @@ void SheetGrid::widen(std::uint64_t first_row, std::uint64_t last_row, std::uint
 }
 
 void SheetGrid::put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell) {
-    const std::string* text = std::get_if<std::string>(&cell);
-    if (const auto* iso = std::get_if<IsoText>(&cell)) text = &iso->text;
-    if (text) return put_text(row, rows, col, cols, *text);
+    if (const auto* text = std::get_if<std::string>(&cell)) return put_text(row, rows, col, cols, *text);
+    if (const auto* iso = std::get_if<IsoText>(&cell)) return put_text(row, rows, col, cols, iso->text);
+    // Every other kind is a value of its own, or none.
     const Value value = std::visit(
         [](const auto& v) -> Value {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string> ||
-                          std::is_same_v<std::decay_t<decltype(v)>, IsoText>)
-                return {};
-            else
-                return v;
+            if constexpr (std::is_convertible_v<decltype(v), Value>) return v;
+            else return {};
         },
         cell);
     if (!std::holds_alternative<std::monostate>(value)) place(row, rows, col, cols, value, {}, false);
@@ -132,7 +129,7 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
-    std::unordered_map<std::uint64_t, std::string> written;  // the text of each repeated number, by its order
+    std::unordered_map<std::uint64_t, std::string> written;  // the text of each repeated value, by its order
     std::string number;
     std::size_t built = 0;
     auto next = by_row.cbegin();
@@ -153,13 +150,14 @@ Result<std::vector<Row>> SheetGrid::rows() && {
         Row texts;
         texts.reserve(width);
         for (const Placed* p : line) {
-            std::string_view text = p->text;  // empty for the empty cell
+            std::string_view text = p->text;  // a text cell's; empty for the empty cell and for values
             if (std::holds_alternative<std::monostate>(p->value)) {
+                // a text, or no cell
             } else if (p->rows == 1 && p->cols == 1) {
                 number = value_text(p->value);
                 text = number;
             } else {
-                // A repeated number is written once, however many places it covers.
+                // A repeated value is written once, however many places it covers.
                 auto [at, added] = written.try_emplace(p->order);
                 if (added) at->second = value_text(p->value);
                 text = at->second;

@@ -23,7 +23,9 @@ inline constexpr std::uint64_t max_sheet_col = 16'384;
 class SheetGrid {
 public:
     // Cells without a value are ignored; a later cell at the same place replaces an earlier one.
-    // Texts are cleaned here, once: a text that cleaning empties holds no value.
+    // Which cells make the used range, in every format: a cell holds a value unless it is empty
+    // (formatting only, or a formula without a stored result) or text that cleaning leaves
+    // empty. Texts are cleaned here, once.
     void put(std::uint64_t row, std::uint64_t col, Cell cell) { put_block(row, 1, col, 1, std::move(cell)); }
     // One cell repeated over a block of rows and columns.
     void put_block(std::uint64_t row, std::uint64_t rows, std::uint64_t col, std::uint64_t cols, Cell cell);
