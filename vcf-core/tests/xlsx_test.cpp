@@ -261,10 +261,13 @@ TEST(XlsxPackage, EntriesReadAlikeWhateverTheirDirectoryRecordClaims) {
         {"deflated, more than deflate can give claimed", with_directory_field(deflated, part, 24, 0x7FFF0000), true},
         {"deflated, a wrong checksum", with_directory_field(deflated, part, 16, 1), false},
         {"deflated, cut short", with_directory_field(deflated, part, 20, -10u), false},
+        {"deflated, more than the archive claimed", with_directory_field(deflated, part, 20, 0x80000000u), true},
         {"stored", stored, true},
         {"stored, a smaller size claimed", with_directory_field(stored, part, 24, -1000u), false},
         {"stored, a larger size claimed", with_directory_field(stored, part, 24, 1000), false},
         {"stored, a wrong checksum", with_directory_field(stored, part, 16, 1), false},
+        {"stored, more than the archive claimed",
+         with_directory_field(with_directory_field(stored, part, 20, 0x80000000u), part, 24, 0x80000000u), false},
     };
     for (const Case& c : cases) {
         const auto read = read_spreadsheet(c.bytes, 0);

@@ -21,7 +21,7 @@ std::optional<ZipArchive> ZipArchive::open(std::string_view bytes) {
         zip_source_free(source);
         return std::nullopt;
     }
-    return ZipArchive(archive);
+    return ZipArchive(archive, bytes.size());
 }
 
 bool ZipArchive::contains(const std::string& name) const {
@@ -39,9 +39,10 @@ std::optional<std::string> ZipArchive::read_whole(std::uint64_t index) {
         stat.encryption_method != ZIP_EM_NONE || inflated_ > max_inflated || stat.size > max_inflated - inflated_)
         return std::nullopt;
     const bool stored = stat.comp_method == ZIP_CM_STORE;
-    // Deflate expands at most 1032 to 1: a larger size is a lie, not something to allocate.
-    if (stored ? stat.size != stat.comp_size
-               : stat.comp_method != ZIP_CM_DEFLATE || stat.size / 1032 > stat.comp_size + 1)
+    // Sizes are lies, not something to allocate, when the entry would not fit in the archive or
+    // inflate past what deflate can give (1032 to 1).
+    if (stat.comp_size > size_ || (stored ? stat.size != stat.comp_size
+                                          : stat.comp_method != ZIP_CM_DEFLATE || stat.size / 1032 > stat.comp_size + 1))
         return std::nullopt;
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
         zip_fopen_index(archive_.get(), index, ZIP_FL_COMPRESSED), &zip_fclose);

@@ -32,10 +32,11 @@ private:
     struct Close {
         void operator()(zip* archive) const;
     };
-    explicit ZipArchive(zip* archive) : archive_(archive) {}
+    ZipArchive(zip* archive, std::size_t size) : archive_(archive), size_(size) {}
     std::optional<std::string> read_whole(std::uint64_t index);
 
     std::unique_ptr<zip, Close> archive_;
+    std::size_t size_;  // of the archive's bytes
     std::size_t inflated_ = 0;
 };
 
