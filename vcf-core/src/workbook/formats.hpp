@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "vcf_core/error.hpp"
-#include "workbook/sheet_grid.hpp"
 #include "workbook/package.hpp"
+#include "workbook/sheet_grid.hpp"
 #include "workbook/string_table.hpp"
 
 namespace vcf_core {

@@ -130,7 +130,7 @@ XmlReader::Token XmlReader::next() {
     }
     while (pos_ < doc_.size()) {
         if (doc_[pos_] != '<') {
-            const std::size_t lt = find_either(doc_, pos_, '<', '<');
+            const std::size_t lt = find_either(doc_, pos_, '<', '<');  // inline: texts between tags are short
             const std::string_view raw = doc_.substr(pos_, lt - pos_);
             pos_ = lt;
             if (open_.empty()) {

@@ -31,6 +31,8 @@ bool ZipArchive::contains(const std::string& name) const {
 // The entry inflated in one call by libdeflate, several times quicker than libzip's stream, when
 // its directory entry holds: anything unexpected (encryption, another method, a size or checksum
 // that does not match, a size past the budget) is left to the stream, which decides as before.
+// The two inflaters give the same bytes for every stream a writer makes; libdeflate also takes
+// a few malformed code tables that zlib refuses.
 std::optional<std::string> ZipArchive::read_whole(std::uint64_t index) {
     zip_stat_t stat;
     constexpr zip_uint64_t needed =
