@@ -6,9 +6,13 @@
 // 3.0 input's contacts, as JSON, for the peer that writes XLSX.
 // zelvo-bench --contacts FILE: every contact parse_vcf reads from the decoded
 // file, one JSON line each, to compare the reader's results between builds.
+// zelvo-bench --dump FILE...: every sheet and table our readers make of each
+// workbook, as JSON lines, to compare two builds' outputs.
+// zelvo-bench --read-table FILE N: read_table of the file N times, for profilers.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -23,6 +27,7 @@
 #include "vcf_core/excel.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/vcf.hpp"
+#include "vcf_core/workbook.hpp"
 
 namespace {
 
@@ -114,6 +119,61 @@ int print_contacts(const std::string& path) {
     return 0;
 }
 
+nlohmann::json error_json(const vcf_core::CoreError& error) {
+    return {{"kind", static_cast<int>(error.kind())}, {"message", error.message()}};
+}
+
+nlohmann::json rows_json(const std::vector<vcf_core::Row>& rows) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& row : rows) {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const auto& cell : row) cells.push_back(std::string(cell));
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+// Sheets 0 to 2 as read_spreadsheet gives them, and read_table under three options.
+int dump(int count, char** paths) {
+    for (int i = 0; i < count; ++i) {
+        const std::string bytes = read_file(paths[i]);
+        nlohmann::json out = {{"file", paths[i]}};
+        for (std::uint64_t sheet = 0; sheet < 3; ++sheet) {
+            const auto read = vcf_core::read_spreadsheet(bytes, sheet);
+            out["sheet"].push_back(read ? nlohmann::json{{"sheets", read->sheets}, {"rows", rows_json(read->rows)}}
+                                        : error_json(read.error()));
+        }
+        std::vector<vcf_core::TableOptions> options(3);
+        options[1].has_header = true;
+        options[2].has_header = false;
+        options[2].sheet = 1;
+        for (const auto& option : options) {
+            const auto table = vcf_core::read_table("book.xlsx", bytes, option);
+            nlohmann::json mapping;
+            if (table)
+                for (const auto& [column, kind] : table->guessed_mapping) mapping[std::to_string(column)] = std::string(vcf_core::column_kind_name(kind));
+            out["table"].push_back(table ? nlohmann::json{{"rows", rows_json(table->rows)}, {"sheets", table->sheets},
+                                                          {"mapping", mapping}, {"has_header", table->has_header}}
+                                         : error_json(table.error()));
+        }
+        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+    return 0;
+}
+
+int read_table_times(const std::string& path, int times) {
+    const std::string bytes = read_file(path);
+    for (int i = 0; i < times; ++i) {
+        auto table = vcf_core::read_table(path, bytes, {});
+        if (!table) {
+            std::cerr << "zelvo-bench: " << path << ": " << table.error().message() << '\n';
+            return 1;
+        }
+        benchmark::DoNotOptimize(table);
+    }
+    return 0;
+}
+
 struct Inputs {
     std::string vcf30;
     std::string vcf21;
@@ -173,6 +233,8 @@ void register_all(const Inputs& in) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--counts") == 0) return print_counts(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--dump") == 0) return dump(argc - 2, argv + 2);
+    if (argc >= 4 && std::strcmp(argv[1], "--read-table") == 0) return read_table_times(argv[2], std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "--rows") == 0) return write_rows(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "--contacts") == 0) return print_contacts(argv[2]);
     if (argc < 2) {

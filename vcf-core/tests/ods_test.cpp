@@ -211,4 +211,9 @@ TEST(OdsSheets, NamesAndWhatIsNoSpreadsheet) {
     EXPECT_EQ(text_document.error(), CoreError::excel_read("Cannot detect file format"));
     const auto damaged = read_spreadsheet(ods_bytes(table("S", "<table:table-row><table:table-cell>")), 0);
     EXPECT_EQ(damaged.error(), CoreError::excel_read("Cannot detect file format"));
+    // The sheet is read while the sheets are listed: damage in a later one still keeps the file shut.
+    const std::string later = ods_bytes(table("A", "<table:table-row><table:table-cell office:value-type=\"string\">"
+                                                   "<text:p>A</text:p></table:table-cell></table:table-row>") +
+                                        table("B", "<table:table-row><table:table-cell>"));
+    EXPECT_EQ(read_spreadsheet(later, 0).error(), CoreError::excel_read("Cannot detect file format"));
 }

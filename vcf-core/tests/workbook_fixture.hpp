@@ -14,17 +14,20 @@ inline std::string workbook_fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The bytes of a zip archive holding `entries` (name, content), deflated.
+// The bytes of a zip archive holding `entries` (name, content), deflated unless `method` says otherwise.
 inline std::string zip_bytes(const std::vector<std::pair<std::string, std::string>>& entries,
-                             zip_source_t* extra = nullptr, const char* extra_name = nullptr) {
+                             zip_source_t* extra = nullptr, const char* extra_name = nullptr,
+                             zip_int32_t method = ZIP_CM_DEFAULT) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_source_keep(out);
     zip_t* archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-    for (const auto& [name, content] : entries)
-        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, content.data(), content.size(), 0),
-                     ZIP_FL_OVERWRITE);
+    for (const auto& [name, content] : entries) {
+        const zip_int64_t index = zip_file_add(
+            archive, name.c_str(), zip_source_buffer(archive, content.data(), content.size(), 0), ZIP_FL_OVERWRITE);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0);
+    }
     if (extra) zip_file_add(archive, extra_name, extra, ZIP_FL_OVERWRITE);
     zip_close(archive);
     std::string bytes;

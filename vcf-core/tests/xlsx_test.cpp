@@ -48,6 +48,21 @@ zip_int64_t padding_source(void* state, void* data, zip_uint64_t len, zip_source
     }
 }
 
+// The package with a four-byte field of the named entry's central directory record changed by
+// `change` (added to what it holds): sizes at 20 (compressed) and 24, the checksum at 16.
+std::string with_directory_field(std::string bytes, const std::string& name, std::size_t offset, std::uint32_t change) {
+    for (std::size_t at = 0; (at = bytes.find("PK\x01\x02", at)) != std::string::npos; at += 4) {
+        const std::size_t length =
+            static_cast<unsigned char>(bytes[at + 28]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 29])) << 8;
+        if (bytes.compare(at + 46, length, name) != 0) continue;
+        std::uint32_t value;
+        std::memcpy(&value, bytes.data() + at + offset, 4);
+        value += change;
+        std::memcpy(bytes.data() + at + offset, &value, 4);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST(XlsxCells, StringsOfEveryKind) {
@@ -149,6 +164,18 @@ TEST(XlsxCells, ManyRepeatsOfOneCellStaySmall) {
     EXPECT_EQ(read->rows, std::vector<Row>{{"299999"}});
 }
 
+// Cells out of reading order are sorted, and repeats at one place compacted as they come; the
+// texts of the cells kept survive every compaction.
+TEST(XlsxCells, OutOfOrderAndRepeatedCellsKeepTheirLastTexts) {
+    std::string data = "<row r=\"3\"><c r=\"C3\" t=\"inlineStr\"><is><t> kept </t></is></c></row><row r=\"1\">";
+    for (int i = 0; i < 70000; ++i)
+        data += "<c r=\"B1\" t=\"inlineStr\"><is><t>b" + std::to_string(i) + "</t></is></c><c r=\"A1\"><v>" +
+                std::to_string(i) + "</v></c>";
+    const auto read = read_one(data + "</row>");
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->rows, (std::vector<Row>{{"69999", "b69999", ""}, {"", "", ""}, {"", "", "kept"}}));
+}
+
 TEST(XlsxCells, ALongSharedTextInManyCellsIsCleanedOnceAndBounded) {
     const std::string sst = "<sst><si><t>" + std::string(1 << 20, 'z') + "</t></si></sst>";
     auto rows = [](int count) {
@@ -212,6 +239,71 @@ TEST(XlsxDamage, InflationIsBounded) {
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind(), ErrorKind::ExcelRead);
     EXPECT_NE(read.error().text().find("too large"), std::string::npos) << read.error().text();
+}
+
+// An entry is inflated whole only when its directory record holds; whatever the record claims,
+// the sheet reads as libzip's stream reads it.
+TEST(XlsxPackage, EntriesReadAlikeWhateverTheirDirectoryRecordClaims) {
+    const std::string data = "<row><c t=\"inlineStr\"><is><t>" + std::string(100000, 'a') + "</t></is></c></row>";
+    const std::string deflated = xlsx_bytes({{"S", data}});
+    const std::string stored = zip_bytes(zip_entries(deflated), nullptr, nullptr, ZIP_CM_STORE);
+    const std::string part = "xl/worksheets/s1.xml";
+    const auto unreadable = CoreError::excel_read("cannot read part " + part);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"deflated", deflated, true},
+        {"deflated, a smaller size claimed", with_directory_field(deflated, part, 24, -1000u), true},
+        {"deflated, a larger size claimed", with_directory_field(deflated, part, 24, 1000), true},
+        {"deflated, more than deflate can give claimed", with_directory_field(deflated, part, 24, 0x7FFF0000), true},
+        {"deflated, a wrong checksum", with_directory_field(deflated, part, 16, 1), false},
+        {"deflated, cut short", with_directory_field(deflated, part, 20, -10u), false},
+        {"deflated, more than the archive claimed", with_directory_field(deflated, part, 20, 0x80000000u), true},
+        {"stored", stored, true},
+        {"stored, a smaller size claimed", with_directory_field(stored, part, 24, -1000u), false},
+        {"stored, a larger size claimed", with_directory_field(stored, part, 24, 1000), false},
+        {"stored, a wrong checksum", with_directory_field(stored, part, 16, 1), false},
+        {"stored, more than the archive claimed",
+         with_directory_field(with_directory_field(stored, part, 20, 0x80000000u), part, 24, 0x80000000u), false},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_spreadsheet(c.bytes, 0);
+        if (c.reads) {
+            ASSERT_TRUE(read) << c.what << ": " << read.error().message();
+            EXPECT_EQ(read->rows, std::vector<Row>{{std::string(5000, 'a')}}) << c.what;
+        } else {
+            ASSERT_FALSE(read) << c.what;
+            EXPECT_EQ(read.error(), unreadable) << c.what;
+        }
+    }
+}
+
+// XLSX, XLSB and ODS are tried on the one archive, each reading it under a budget of its own: a
+// part that the XLSX and the XLSB attempt both read whole does not keep the ODS from opening.
+TEST(XlsxPackage, EachZipFormatIsTriedUnderABudgetOfItsOwn) {
+    Padding padding{std::uint64_t{129} << 20};
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* big = zip_source_function_create(padding_source, &padding, &error);
+    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string bytes = zip_bytes(
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+         {"content.xml",
+          "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+          "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>Anna</text:p></table:table-cell>"
+          "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>"},
+         {"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + ns +
+                             "/officeDocument\" Target=\"big.xml\"/></Relationships>"}},
+        big, "big.xml");
+    zip_error_fini(&error);
+    const auto read = read_spreadsheet(bytes, 0);
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->rows, std::vector<Row>{{"Anna"}});
 }
 
 TEST(XlsxPackage, PartsFoundByRelativeAndAbsoluteTargets) {

@@ -62,13 +62,6 @@ bool holds_text(std::string_view text) {
     return false;
 }
 
-bool holds_value(const Cell& cell) {
-    if (std::holds_alternative<std::monostate>(cell)) return false;
-    if (const auto* text = std::get_if<std::string>(&cell)) return holds_text(*text);
-    if (const auto* iso = std::get_if<IsoText>(&cell)) return holds_text(iso->text);
-    return true;
-}
-
 std::string cell_to_string(const Cell& cell) {
     struct Visitor {
         std::string operator()(std::monostate) const { return {}; }

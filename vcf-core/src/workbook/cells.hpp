@@ -25,9 +25,6 @@ struct IsoText {
 // Dates stored as serial numbers arrive as plain numbers: number formats are never read.
 using Cell = std::variant<std::monostate, std::int64_t, double, bool, std::string, IsoText, CellError>;
 
-// Which cells make the used range, in every format: a cell holds a value unless it is empty
-// (formatting only, or a formula without a stored result) or text that cleaning leaves empty.
-bool holds_value(const Cell& cell);
 // Whether text keeps a character once cleaned.
 bool holds_text(std::string_view text);
 

@@ -3,12 +3,17 @@
 
 namespace vcf_core {
 
-std::optional<Workbook> open_workbook(std::string_view bytes) {
-    // The order matters: XLSX, XLSB and ODS are all zip packages and each opener checks its own main part.
+std::optional<Workbook> open_workbook(std::string_view bytes, std::size_t sheet) {
     if (auto book = open_xls(bytes)) return Workbook(std::move(*book));
-    if (auto book = open_xlsx(bytes)) return Workbook(std::move(*book));
-    if (auto book = open_xlsb(bytes)) return Workbook(std::move(*book));
-    if (auto book = open_ods(bytes)) return Workbook(std::move(*book));
+    // The order matters: XLSX, XLSB and ODS are all zip packages and each opener checks its own main part.
+    // The archive is opened once; each format reads it under a budget of its own, as if it were alone.
+    auto zip = ZipArchive::open(bytes);
+    if (!zip) return std::nullopt;
+    if (auto book = open_xlsx(*zip)) return Workbook(std::move(*book));
+    zip->restart_budget();
+    if (auto book = open_xlsb(*zip)) return Workbook(std::move(*book));
+    zip->restart_budget();
+    if (auto book = open_ods(*zip, sheet)) return Workbook(std::move(*book));
     return std::nullopt;
 }
 
@@ -23,7 +28,7 @@ Result<void> read_sheet(Workbook& book, std::size_t index, SheetGrid& grid) {
         Result<void> operator()(XlsBook& b) const { return read_xls_sheet(b, index, grid); }
         Result<void> operator()(XlsxBook& b) const { return read_xlsx_sheet(b, index, grid); }
         Result<void> operator()(XlsbBook& b) const { return read_xlsb_sheet(b, index, grid); }
-        Result<void> operator()(OdsBook& b) const { return read_ods_sheet(b, index, grid); }
+        Result<void> operator()(OdsBook& b) const { return read_ods_sheet(b, grid); }
     };
     return std::visit(Reader{index, grid}, book);
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "vcf_core/error.hpp"
+#include "workbook/package.hpp"
 #include "workbook/sheet_grid.hpp"
 #include "workbook/string_table.hpp"
-#include "workbook/zip_archive.hpp"
 
 namespace vcf_core {
 
@@ -25,38 +25,28 @@ struct XlsBook {
     StringTable shared_strings;
 };
 
-struct XlsxBook {
-    ZipArchive zip;
-    std::vector<std::string> sheets;
-    std::vector<std::string> parts;  // empty for sheets that hold no cells (charts)
-    std::string shared_strings;      // part name, empty when none
-    StringTable strings;             // loaded when a sheet is read
-};
+struct XlsxBook : PackageBook {};
+struct XlsbBook : PackageBook {};
 
-struct XlsbBook {
-    ZipArchive zip;
-    std::vector<std::string> sheets;
-    std::vector<std::string> parts;
-    std::string shared_strings;
-    StringTable strings;
-};
-
+// content.xml holds every sheet, so the one wanted is read while the sheets are listed.
 struct OdsBook {
-    std::string content;  // content.xml
     std::vector<std::string> sheets;
+    SheetGrid wanted;
 };
 
 std::optional<XlsBook> open_xls(std::string_view bytes);
 Result<void> read_xls_sheet(const XlsBook& book, std::size_t index, SheetGrid& grid);
 
-std::optional<XlsxBook> open_xlsx(std::string_view bytes);
+// The zip formats try the one archive in turn; it moves into the book of the format that opens.
+std::optional<XlsxBook> open_xlsx(ZipArchive& zip);
 Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid);
 
-std::optional<XlsbBook> open_xlsb(std::string_view bytes);
+std::optional<XlsbBook> open_xlsb(ZipArchive& zip);
 Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid);
 
-std::optional<OdsBook> open_ods(std::string_view bytes);
-Result<void> read_ods_sheet(const OdsBook& book, std::size_t index, SheetGrid& grid);
+std::optional<OdsBook> open_ods(ZipArchive& zip, std::size_t wanted);
+// Hands on the sheet read when the book was opened.
+Result<void> read_ods_sheet(OdsBook& book, SheetGrid& grid);
 
 
 }  // namespace vcf_core

@@ -167,6 +167,21 @@ void read_row(XmlReader& xml, std::uint64_t& row, SheetGrid& grid) {
     row = std::min(row + rows, max_sheet_row);
 }
 
+// After a table:table start tag: its rows, consuming the table.
+void read_table(XmlReader& xml, SheetGrid& grid) {
+    std::uint64_t row = 0;
+    for (std::size_t depth = 1; depth > 0;) {
+        const Token token = xml.next();
+        if (token == Token::done) break;
+        if (token == Token::end) --depth;
+        if (token != Token::start) continue;
+        const std::string_view name = xml.name();
+        if (name == "table-row") read_row(xml, row, grid);
+        else if (name == "table-row-group" || name == "table-header-rows" || name == "table-rows") ++depth;
+        else xml.skip();
+    }
+}
+
 // Moves `xml` to just after the start tag of office:spreadsheet; false when there is none.
 bool find_spreadsheet(XmlReader& xml) {
     bool first = true;
@@ -185,56 +200,37 @@ bool find_spreadsheet(XmlReader& xml) {
 
 }  // namespace
 
-std::optional<OdsBook> open_ods(std::string_view bytes) {
-    auto zip = ZipArchive::open(bytes);
-    if (!zip || !zip->contains("content.xml")) return std::nullopt;
-    if (zip->contains("mimetype")) {
-        auto type = zip->read("mimetype");
+std::optional<OdsBook> open_ods(ZipArchive& zip, std::size_t wanted) {
+    if (!zip.contains("content.xml")) return std::nullopt;
+    if (zip.contains("mimetype")) {
+        auto type = zip.read("mimetype");
         if (!type || !type->starts_with("application/vnd.oasis.opendocument.spreadsheet")) return std::nullopt;
     }
-    auto content = zip->read("content.xml");
+    const auto content = zip.read("content.xml");
     if (!content) return std::nullopt;
-    OdsBook book{std::move(*content), {}};
-    XmlReader xml(book.content);
+    OdsBook book;
+    XmlReader xml(*content);
     if (!find_spreadsheet(xml)) return std::nullopt;
+    // One walk: the sheets are listed, and the wanted one is read on the way instead of skipped.
     for (std::size_t depth = 1; depth > 0;) {
         const Token token = xml.next();
         if (token == Token::done) break;
         if (token == Token::end) --depth;
         if (token != Token::start) continue;
-        if (xml.name() == "table") book.sheets.push_back(xml.attribute_text("name"));
-        xml.skip();
+        if (xml.name() != "table") {
+            xml.skip();
+            continue;
+        }
+        book.sheets.push_back(xml.attribute_text("name"));
+        if (book.sheets.size() - 1 == wanted) read_table(xml, book.wanted);
+        else xml.skip();
     }
     if (xml.failed()) return std::nullopt;
     return book;
 }
 
-Result<void> read_ods_sheet(const OdsBook& book, std::size_t index, SheetGrid& grid) {
-    XmlReader xml(book.content);
-    if (!find_spreadsheet(xml)) return std::unexpected(CoreError::excel_read("no spreadsheet in content.xml"));
-    std::size_t seen = 0;
-    bool found = false;
-    for (std::size_t depth = 1; depth > 0 && !found;) {
-        const Token token = xml.next();
-        if (token == Token::done) break;
-        if (token == Token::end) --depth;
-        if (token != Token::start) continue;
-        if (xml.name() == "table" && seen++ == index) found = true;
-        else xml.skip();
-    }
-    if (!found) return std::unexpected(CoreError::excel_read("sheet missing from content.xml"));
-    std::uint64_t row = 0;
-    for (std::size_t depth = 1; depth > 0;) {
-        const Token token = xml.next();
-        if (token == Token::done) break;
-        if (token == Token::end) --depth;
-        if (token != Token::start) continue;
-        const std::string_view name = xml.name();
-        if (name == "table-row") read_row(xml, row, grid);
-        else if (name == "table-row-group" || name == "table-header-rows" || name == "table-rows") ++depth;
-        else xml.skip();
-    }
-    if (xml.failed()) return std::unexpected(CoreError::excel_read("malformed content.xml"));
+Result<void> read_ods_sheet(OdsBook& book, SheetGrid& grid) {
+    grid = std::move(book.wanted);
     return {};
 }
 

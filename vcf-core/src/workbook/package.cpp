@@ -76,4 +76,34 @@ std::optional<std::string> office_document(ZipArchive& zip) {
     return std::nullopt;
 }
 
+std::optional<WorkbookPart> read_workbook_part(ZipArchive& zip, const std::string& fallback) {
+    WorkbookPart workbook{office_document(zip).value_or(fallback), {}, {}};
+    if (!zip.contains(workbook.name)) return std::nullopt;
+    auto content = zip.read(workbook.name);
+    if (!content) return std::nullopt;
+    auto relationships = read_relationships(zip, workbook.name);
+    if (!relationships) return std::nullopt;
+    workbook.content = std::move(*content);
+    workbook.relationships = std::move(*relationships);
+    return workbook;
+}
+
+PackageBook package_book(ZipArchive& zip, const WorkbookPart& workbook, std::vector<std::string> sheets,
+                         std::vector<std::string> parts) {
+    PackageBook book{std::move(zip), std::move(sheets), std::move(parts), {}, {}};
+    for (const Relationship& relationship : workbook.relationships)
+        if (has_type(relationship, "sharedStrings")) book.shared_strings = relationship.part;
+    return book;
+}
+
+Result<std::optional<std::string>> read_sheet_part(PackageBook& book, std::size_t index, LoadStrings load_strings) {
+    const std::string& part = book.parts[index];
+    if (part.empty()) return std::nullopt;  // chart sheets hold no cells
+    if (part == missing_part) return std::unexpected(CoreError::excel_read("the sheet has no part"));
+    if (auto loaded = load_strings(book); !loaded) return std::unexpected(loaded.error());
+    auto content = book.zip.read(part);
+    if (!content) return std::unexpected(content.error());
+    return std::move(*content);
+}
+
 }  // namespace vcf_core

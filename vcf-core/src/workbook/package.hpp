@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcf_core/error.hpp"
+#include "workbook/string_table.hpp"
 #include "workbook/zip_archive.hpp"
 
 namespace vcf_core {
@@ -29,5 +30,31 @@ inline constexpr std::string_view missing_part = "?";
 std::string sheet_part(const std::vector<Relationship>& relationships, std::string_view id);
 // The workbook part that the package's root relationships point to.
 std::optional<std::string> office_document(ZipArchive& zip);
+
+// What XLSX and XLSB share: the sheets a workbook part lists and the parts that hold them.
+struct PackageBook {
+    ZipArchive zip;
+    std::vector<std::string> sheets;
+    std::vector<std::string> parts;  // empty for sheets that hold no cells (charts)
+    std::string shared_strings;      // part name, empty when none
+    StringTable strings;             // loaded when a sheet is read
+};
+
+// The workbook part (the one the root relationships name, else `fallback`) with its
+// relationships; none when the package has no such part.
+struct WorkbookPart {
+    std::string name;
+    std::string content;
+    std::vector<Relationship> relationships;
+};
+std::optional<WorkbookPart> read_workbook_part(ZipArchive& zip, const std::string& fallback);
+// The book of an opened package: the archive moves into it, with the shared strings part
+// that the workbook part names.
+PackageBook package_book(ZipArchive& zip, const WorkbookPart& workbook, std::vector<std::string> sheets,
+                         std::vector<std::string> parts);
+
+// The content of a sheet's part, after the shared strings are loaded; none for a chart sheet.
+using LoadStrings = Result<void> (*)(PackageBook& book);
+Result<std::optional<std::string>> read_sheet_part(PackageBook& book, std::size_t index, LoadStrings load_strings);
 
 }  // namespace vcf_core

@@ -5,7 +5,7 @@
 namespace vcf_core {
 
 Result<Spreadsheet> read_spreadsheet(std::string_view content, std::uint64_t sheet) {
-    auto book = open_workbook(content);
+    auto book = open_workbook(content, static_cast<std::size_t>(sheet));
     if (!book) return std::unexpected(CoreError::excel_read("Cannot detect file format"));
     Spreadsheet out;
     out.sheets = sheet_names(*book);

@@ -18,7 +18,8 @@ class StringTable {
 public:
     // False once the table would pass 4 GiB of text.
     bool push(std::string_view raw) {
-        const std::string text = clean_text(raw, limits::max_cell_chars);
+        std::string scratch;
+        const std::string_view text = clean_text_view(raw, limits::max_cell_chars, scratch);
         if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size()) return false;
         text_ += text;
         ends_.push_back(static_cast<std::uint32_t>(text_.size()));

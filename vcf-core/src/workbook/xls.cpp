@@ -54,6 +54,17 @@ public:
         }
         return true;
     }
+    template <std::size_t count>
+    bool read(char (&out)[count]) {  // a field's bytes, continuing silently
+        for (std::size_t done = 0; done < count;) {
+            if (!settle()) return false;
+            const std::size_t n = std::min(count - done, parts_[part_].size() - pos_);
+            parts_[part_].copy(out + done, n, pos_);
+            pos_ += n;
+            done += n;
+        }
+        return true;
+    }
     bool skip(std::size_t count) {
         while (count > 0) {
             if (!settle()) return false;
@@ -64,21 +75,21 @@ public:
         return true;
     }
     bool u8(unsigned& out) {
-        std::string byte;
-        if (!read(1, byte)) return false;
+        char byte[1];
+        if (!read(byte)) return false;
         out = static_cast<unsigned char>(byte[0]);
         return true;
     }
     bool u16(std::uint32_t& out) {
-        std::string bytes;
-        if (!read(2, bytes)) return false;
-        out = le16(bytes, 0);
+        char bytes[2];
+        if (!read(bytes)) return false;
+        out = le16(std::string_view(bytes, 2), 0);
         return true;
     }
     bool u32(std::uint32_t& out) {
-        std::string bytes;
-        if (!read(4, bytes)) return false;
-        out = le32(bytes, 0);
+        char bytes[4];
+        if (!read(bytes)) return false;
+        out = le32(std::string_view(bytes, 4), 0);
         return true;
     }
     // `count` characters; where they run into the next record it starts with a fresh flags byte.
@@ -241,10 +252,13 @@ std::optional<std::string> workbook_stream(std::string_view bytes) {
             // A stream cannot hold more than the file: a larger size is damage, not something to allocate.
             const gsf_off_t size = gsf_input_size(stream.get());
             if (size < 0 || static_cast<std::uint64_t>(size) > bytes.size()) return std::nullopt;
-            std::string out(static_cast<std::size_t>(size), '\0');
-            if (size > 0 && !gsf_input_read(stream.get(), static_cast<std::size_t>(size),
-                                            reinterpret_cast<guint8*>(out.data())))
-                return std::nullopt;
+            std::string out;
+            bool read = true;
+            out.resize_and_overwrite(static_cast<std::size_t>(size), [&](char* data, std::size_t n) {
+                read = n == 0 || gsf_input_read(stream.get(), n, reinterpret_cast<guint8*>(data));
+                return n;
+            });
+            if (!read) return std::nullopt;
             return out;
         }
     }
@@ -256,8 +270,9 @@ bool read_shared_strings(const RecordView& record, RecordReader& records, String
     std::uint32_t total = 0, unique = 0;
     if (!segments.u32(total) || !segments.u32(unique)) return false;
     // The declared count only bounds the loop; the strings themselves decide the memory.
+    std::string text;  // one room for every string
     for (std::uint32_t i = 0; i < unique && !segments.at_end(); ++i) {
-        std::string text;
+        text.clear();
         if (!unicode_string(segments, text) || !out.push(text)) return false;
     }
     return true;

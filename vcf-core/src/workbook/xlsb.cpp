@@ -86,16 +86,17 @@ bool rich_string(std::string_view data, std::size_t at, std::string& out) {
     return at <= data.size() && wide_string(data, at, out);
 }
 
-Result<void> load_shared_strings(XlsbBook& book) {
+Result<void> load_shared_strings(PackageBook& book) {
     StringTable& out = book.strings;
     if (book.shared_strings.empty() || out.size() > 0) return {};
     auto part = book.zip.read(book.shared_strings);
     if (!part) return std::unexpected(part.error());
     Records records(*part);
     // The declared counts are not trusted: the items decide the memory.
+    std::string text;  // one room for every string
     for (Record record; records.next(record);) {
         if (record.type != sst_item) continue;
-        std::string text;
+        text.clear();
         if (!rich_string(record.data, 0, text) || !out.push(text))
             return std::unexpected(CoreError::excel_read("malformed shared string"));
     }
@@ -105,18 +106,11 @@ Result<void> load_shared_strings(XlsbBook& book) {
 
 }  // namespace
 
-std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
-    auto zip = ZipArchive::open(bytes);
-    if (!zip) return std::nullopt;
-    const std::string workbook = office_document(*zip).value_or("xl/workbook.bin");
-    if (!zip->contains(workbook)) return std::nullopt;
-    auto part = zip->read(workbook);
-    if (!part) return std::nullopt;
-    auto relationships = read_relationships(*zip, workbook);
-    if (!relationships) return std::nullopt;
-
-    XlsbBook book{std::move(*zip), {}, {}, {}, {}};
-    Records records(*part);
+std::optional<XlsbBook> open_xlsb(ZipArchive& zip) {
+    const auto workbook = read_workbook_part(zip, "xl/workbook.bin");
+    if (!workbook) return std::nullopt;
+    std::vector<std::string> sheets, parts;
+    Records records(workbook->content);
     Record record;
     if (!records.next(record) || record.type != begin_book) return std::nullopt;
     while (records.next(record)) {
@@ -124,26 +118,22 @@ std::optional<XlsbBook> open_xlsb(std::string_view bytes) {
         std::size_t at = 8;  // past the hidden state and the tab id
         std::string id, name;
         if (!wide_string(record.data, at, id) || !wide_string(record.data, at, name)) return std::nullopt;
-        book.sheets.push_back(std::move(name));
-        book.parts.push_back(sheet_part(*relationships, id));
+        sheets.push_back(std::move(name));
+        parts.push_back(sheet_part(workbook->relationships, id));
     }
     if (records.damaged()) return std::nullopt;
-    for (const Relationship& relationship : *relationships)
-        if (has_type(relationship, "sharedStrings")) book.shared_strings = relationship.part;
-    return book;
+    return XlsbBook{package_book(zip, *workbook, std::move(sheets), std::move(parts))};
 }
 
 Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid) {
-    const std::string& name = book.parts[index];
-    if (name.empty()) return {};  // chart sheets hold no cells
-    if (name == missing_part) return std::unexpected(CoreError::excel_read("the sheet has no part"));
-    if (auto loaded = load_shared_strings(book); !loaded) return loaded;
-    const StringTable& strings = book.strings;
-    auto part = book.zip.read(name);
+    auto part = read_sheet_part(book, index, load_shared_strings);
     if (!part) return std::unexpected(part.error());
+    if (!*part) return {};  // a chart sheet
+    const std::string& name = book.parts[index];
+    const StringTable& strings = book.strings;
     auto damaged = [&](std::string what) { return std::unexpected(CoreError::excel_read(what + " in " + name)); };
 
-    Records records(*part);
+    Records records(**part);
     bool in_data = false;
     std::uint64_t row = 0;
     for (Record record; records.next(record);) {

@@ -68,9 +68,8 @@ void collect_text(XmlReader& xml, std::string& out) {
     }
 }
 
-// After <si> or <is>: the plain text and the rich-text runs joined; phonetic runs left out.
-std::string string_item(XmlReader& xml) {
-    std::string out;
+// After <si> or <is>: the plain text and the rich-text runs joined onto `out`; phonetic runs left out.
+void string_item(XmlReader& xml, std::string& out) {
     for (std::size_t depth = 1; depth > 0;) {
         const Token token = xml.next();
         if (token == Token::done) break;
@@ -80,18 +79,19 @@ std::string string_item(XmlReader& xml) {
         else if (xml.name() == "r") ++depth;
         else xml.skip();
     }
-    return out;
 }
 
-Result<void> load_shared_strings(XlsxBook& book) {
+Result<void> load_shared_strings(PackageBook& book) {
     StringTable& out = book.strings;
     if (book.shared_strings.empty() || out.size() > 0) return {};
     auto text = book.zip.read(book.shared_strings);
     if (!text) return std::unexpected(text.error());
     XmlReader xml(*text);
+    std::string item;
     for (Token token; (token = xml.next()) != Token::done;)
         if (token == Token::start && xml.name() == "si") {
-            std::string item = string_item(xml);
+            item.clear();
+            string_item(xml, item);
             unescape_units(item);
             if (!out.push(item)) return std::unexpected(damaged("shared strings too large"));
         }
@@ -124,39 +124,33 @@ bool parse_reference(std::string_view ref, std::uint64_t& row, std::uint64_t& co
     return true;
 }
 
-// A cell's value by its type; shared strings are looked up by the caller.
-Cell typed_cell(std::string_view type, std::string value, bool has_value) {
-    if (!has_value) return {};
+// A cell's value by its type, put into the grid; shared strings are looked up by the caller.
+void put_typed(SheetGrid& grid, std::uint64_t row, std::uint64_t col, std::string_view type, std::string& value,
+               bool has_value) {
+    if (!has_value) return;
     if (type == "str" || type == "inlineStr") {
         unescape_units(value);
-        return value;
+        return grid.put_text(row, col, value);
     }
-    if (type == "e") return CellError{};
-    if (type == "d") return IsoText{std::move(value)};
+    if (type == "e") return grid.put(row, col, CellError{});
+    if (type == "d") return grid.put_text(row, col, value);  // ISO 8601 text
     if (type == "b") {
-        if (value == "1" || value == "true") return true;
-        if (value == "0" || value == "false") return false;
-        return value;
+        if (value == "1" || value == "true") return grid.put(row, col, true);
+        if (value == "0" || value == "false") return grid.put(row, col, false);
+        return grid.put_text(row, col, value);
     }
     double number = 0;
-    if (parse_number(std::string_view(value), number)) return number;
-    return value;  // a number the writer spelt oddly stays readable as text
+    if (parse_number(std::string_view(value), number)) return grid.put(row, col, number);
+    grid.put_text(row, col, value);  // a number the writer spelt oddly stays readable as text
 }
 
 }  // namespace
 
-std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
-    auto zip = ZipArchive::open(bytes);
-    if (!zip) return std::nullopt;
-    const std::string workbook = office_document(*zip).value_or("xl/workbook.xml");
-    if (!zip->contains(workbook)) return std::nullopt;
-    auto text = zip->read(workbook);
-    if (!text) return std::nullopt;
-    auto relationships = read_relationships(*zip, workbook);
-    if (!relationships) return std::nullopt;
-
-    XlsxBook book{std::move(*zip), {}, {}, {}, {}};
-    XmlReader xml(*text);
+std::optional<XlsxBook> open_xlsx(ZipArchive& zip) {
+    const auto workbook = read_workbook_part(zip, "xl/workbook.xml");
+    if (!workbook) return std::nullopt;
+    std::vector<std::string> sheets, parts;
+    XmlReader xml(workbook->content);
     bool first = true, in_sheets = false;
     for (Token token; (token = xml.next()) != Token::done;) {
         if (token == Token::end && xml.name() == "sheets") in_sheets = false;
@@ -165,27 +159,23 @@ std::optional<XlsxBook> open_xlsx(std::string_view bytes) {
         first = false;
         if (xml.name() == "sheets") in_sheets = true;
         if (!in_sheets || xml.name() != "sheet") continue;
-        book.sheets.push_back(xml.attribute_text("name"));
-        book.parts.push_back(sheet_part(*relationships, xml.attribute_text("id")));
+        sheets.push_back(xml.attribute_text("name"));
+        parts.push_back(sheet_part(workbook->relationships, xml.attribute_text("id")));
     }
     if (xml.failed() || first) return std::nullopt;
-    for (const Relationship& relationship : *relationships)
-        if (has_type(relationship, "sharedStrings")) book.shared_strings = relationship.part;
-    return book;
+    return XlsxBook{package_book(zip, *workbook, std::move(sheets), std::move(parts))};
 }
 
 Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid) {
-    const std::string& part = book.parts[index];
-    if (part.empty()) return {};  // chart sheets hold no cells
-    if (part == missing_part) return std::unexpected(damaged("the sheet has no part"));
-    if (auto loaded = load_shared_strings(book); !loaded) return loaded;
-    const StringTable& strings = book.strings;
-    auto text = book.zip.read(part);
+    auto text = read_sheet_part(book, index, load_shared_strings);
     if (!text) return std::unexpected(text.error());
-
-    XmlReader xml(*text);
+    if (!*text) return {};  // a chart sheet
+    const std::string& part = book.parts[index];
+    const StringTable& strings = book.strings;
+    XmlReader xml(**text);
     bool in_data = false;
     std::uint64_t row = 0, next_row = 0, next_col = 0;
+    std::string type, value;  // of the cell at hand, their room kept from cell to cell
     for (Token token; (token = xml.next()) != Token::done;) {
         if (token == Token::end && xml.name() == "sheetData") in_data = false;
         if (token != Token::start) continue;
@@ -216,8 +206,8 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
             return std::unexpected(damaged("invalid cell reference in " + part));
         if (col >= max_sheet_col) return std::unexpected(damaged("invalid cell reference in " + part));
         next_col = col + 1;
-        const std::string type = xml.attribute_text("t");
-        std::string value;
+        type = xml.attribute_text("t");
+        value.clear();
         bool has_value = false;
         for (std::size_t depth = 1; depth > 0;) {
             const Token inner = xml.next();
@@ -228,7 +218,8 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
                 collect_text(xml, value);
                 has_value = true;
             } else if (xml.name() == "is") {
-                value = string_item(xml);
+                value.clear();
+                string_item(xml, value);
                 has_value = true;
             } else {
                 xml.skip();
@@ -240,7 +231,7 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
                 return std::unexpected(damaged("shared string index out of range in " + part));
             grid.put_shared(cell_row, col, strings[index]);
         } else {
-            grid.put(cell_row, col, typed_cell(type, std::move(value), has_value));
+            put_typed(grid, cell_row, col, type, value, has_value);
         }
     }
     if (xml.failed()) return std::unexpected(damaged("malformed sheet " + part));

@@ -1,7 +1,9 @@
 #include "workbook/xml_reader.hpp"
 
+#include <array>
 #include <charconv>
 
+#include "byte_search.hpp"
 #include "vcf_core/utf8.hpp"
 
 namespace vcf_core {
@@ -10,11 +12,31 @@ namespace {
 
 constexpr std::size_t max_depth = 1000;
 
-bool ends_name(char c) { return is_xml_space(c) || c == '/' || c == '>' || c == '='; }
+// What ends a name: XML white space, '/', '>' and '='; looked up, as names are most of a sheet's bytes.
+constexpr std::array<bool, 256> name_ends = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '/', '>', '='}) ends[c] = true;
+    return ends;
+}();
 
-std::string_view local_part(std::string_view qualified) {
-    const std::size_t colon = qualified.rfind(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+bool ends_name(char c) { return name_ends[static_cast<unsigned char>(c)]; }
+
+// Names are a few bytes long: compared here, a byte at a time, instead of by a call to memcmp.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Moves `i` past the name that starts there; `local` is its part after the last colon.
+std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_view& local) {
+    const std::size_t start = i;
+    std::size_t local_start = i;
+    for (; i < doc.size() && !ends_name(doc[i]); ++i)
+        if (doc[i] == ':') local_start = i + 1;
+    local = doc.substr(local_start, i - local_start);
+    return doc.substr(start, i - start);
 }
 
 bool append_reference(std::string_view name, std::string& out) {
@@ -53,14 +75,19 @@ void append_literal(std::string_view raw, std::string& out) {
 bool xml_unescape(std::string_view raw, std::string& out) {
     out.clear();
     std::size_t from = 0;
-    for (std::size_t amp; (amp = raw.find('&', from)) != std::string_view::npos;) {
-        append_literal(raw.substr(from, amp - from), out);
-        const std::size_t semi = raw.find(';', amp);
-        if (semi == std::string_view::npos || semi - amp > 12) return false;
-        if (!append_reference(raw.substr(amp + 1, semi - amp - 1), out)) return false;
-        from = semi + 1;
+    for (std::size_t i; (i = find_either(raw, from, '&', '\r')) < raw.size(); from = i) {
+        out.append(raw.substr(from, i - from));
+        if (raw[i] == '\r') {
+            out.push_back('\n');
+            i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const std::size_t semi = raw.substr(0, i + 13).find(';', i);
+        if (semi == std::string_view::npos) return false;
+        if (!append_reference(raw.substr(i + 1, semi - i - 1), out)) return false;
+        i = semi + 1;
     }
-    append_literal(raw.substr(from), out);
+    out.append(raw.substr(from));
     return true;
 }
 
@@ -77,14 +104,15 @@ XmlReader::Token XmlReader::fail() {
 
 std::optional<std::string_view> XmlReader::attribute(std::string_view name) const {
     const bool qualified = name.find(':') != std::string_view::npos;
-    for (const auto& [attribute_name, value] : attributes_)
-        if ((qualified ? attribute_name : local_part(attribute_name)) == name) return value;
+    for (const Attribute& attribute : attributes_)
+        if (same_name(qualified ? attribute.name : attribute.local, name)) return attribute.value;
     return std::nullopt;
 }
 
 std::string XmlReader::attribute_text(std::string_view name) const {
     std::string out;
     if (const auto raw = attribute(name)) {
+        if (find_either(*raw, 0, '&', '\r') == raw->size()) return std::string(*raw);  // nothing to resolve
         if (!xml_unescape(*raw, out)) {
             out.clear();
             append_literal(*raw, out);
@@ -102,8 +130,7 @@ XmlReader::Token XmlReader::next() {
     }
     while (pos_ < doc_.size()) {
         if (doc_[pos_] != '<') {
-            std::size_t lt = doc_.find('<', pos_);
-            if (lt == std::string_view::npos) lt = doc_.size();
+            const std::size_t lt = find_either(doc_, pos_, '<', '<');  // inline: texts between tags are short
             const std::string_view raw = doc_.substr(pos_, lt - pos_);
             pos_ = lt;
             if (open_.empty()) {
@@ -111,9 +138,19 @@ XmlReader::Token XmlReader::next() {
                     if (!is_xml_space(c)) return fail();
                 continue;
             }
-            if (!xml_unescape(raw, text_)) return fail();
+            // Most texts have nothing to resolve and are handed on where they stand.
+            if (find_either(raw, 0, '&', '\r') == raw.size()) {
+                text_view_ = raw;
+            } else {
+                if (!xml_unescape(raw, text_)) return fail();
+                text_view_ = text_;
+            }
             return Token::text;
         }
+        // Tags first: everything else that starts with '<' has '?' or '!' next.
+        const char second = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
+        if (second == '/') return end_tag();
+        if (second != '?' && second != '!') return start_tag();
         const std::string_view rest = doc_.substr(pos_);
         if (rest.starts_with("<?")) {
             const std::size_t close = doc_.find("?>", pos_ + 2);
@@ -128,14 +165,11 @@ XmlReader::Token XmlReader::next() {
             if (close == std::string_view::npos || open_.empty()) return fail();
             text_.clear();
             append_literal(doc_.substr(pos_ + 9, close - pos_ - 9), text_);
+            text_view_ = text_;
             pos_ = close + 3;
             return Token::text;
-        } else if (rest.starts_with("<!")) {
-            return fail();  // no document types: their entities could expand without end
-        } else if (rest.starts_with("</")) {
-            return end_tag();
         } else {
-            return start_tag();
+            return fail();  // no document types: their entities could expand without end
         }
     }
     if (!open_.empty() || !root_seen_) return fail();
@@ -146,9 +180,8 @@ XmlReader::Token XmlReader::start_tag() {
     if (open_.empty() && root_seen_) return fail();
     if (open_.size() >= max_depth) return fail();
     std::size_t i = pos_ + 1;
-    const std::size_t name_start = i;
-    while (i < doc_.size() && !ends_name(doc_[i])) ++i;
-    const std::string_view qualified = doc_.substr(name_start, i - name_start);
+    std::string_view local;
+    const std::string_view qualified = scan_name(doc_, i, local);
     if (qualified.empty()) return fail();
     attributes_.clear();
     bool self_closing = false;
@@ -165,40 +198,42 @@ XmlReader::Token XmlReader::start_tag() {
             self_closing = true;
             break;
         }
-        const std::size_t attr_start = i;
-        while (i < doc_.size() && !ends_name(doc_[i])) ++i;
-        const std::string_view attr_name = doc_.substr(attr_start, i - attr_start);
+        std::string_view attr_local;
+        const std::string_view attr_name = scan_name(doc_, i, attr_local);
         while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
         if (attr_name.empty() || i >= doc_.size() || doc_[i] != '=') return fail();
         ++i;
         while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
         if (i >= doc_.size() || (doc_[i] != '"' && doc_[i] != '\'')) return fail();
         const char quote = doc_[i++];
-        // One pass to the closing quote, refusing '<' on the way: values are short, memchr calls cost more.
-        std::size_t close = i;
-        while (close < doc_.size() && doc_[close] != quote && doc_[close] != '<') ++close;
+        // One pass to the closing quote, refusing '<' on the way.
+        const std::size_t close = find_either(doc_, i, quote, '<');
         if (close == doc_.size() || doc_[close] == '<') return fail();
         const std::string_view value = doc_.substr(i, close - i);
-        attributes_.emplace_back(attr_name, value);
+        attributes_.push_back({attr_name, attr_local, value});
         i = close + 1;
     }
     pos_ = i;
     root_seen_ = true;
     open_.push_back(qualified);
-    name_ = local_part(qualified);
+    name_ = local;
     pending_end_ = self_closing;
     return Token::start;
 }
 
 XmlReader::Token XmlReader::end_tag() {
-    const std::size_t close = doc_.find('>', pos_ + 2);
-    if (close == std::string_view::npos || open_.empty()) return fail();
-    std::string_view qualified = doc_.substr(pos_ + 2, close - pos_ - 2);
-    while (!qualified.empty() && is_xml_space(qualified.back())) qualified.remove_suffix(1);
-    if (qualified != open_.back()) return fail();
+    // Only the open element's name may follow, then white space and '>'.
+    if (open_.empty()) return fail();
+    const std::string_view qualified = open_.back();
+    std::size_t i = pos_ + 2;
+    if (!same_name(doc_.substr(i, qualified.size()), qualified)) return fail();
+    i += qualified.size();
+    while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
+    if (i >= doc_.size() || doc_[i] != '>') return fail();
     open_.pop_back();
-    name_ = local_part(qualified);
-    pos_ = close + 1;
+    const std::size_t colon = qualified.rfind(':');
+    name_ = colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+    pos_ = i + 1;
     return Token::end;
 }
 

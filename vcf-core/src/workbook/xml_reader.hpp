@@ -31,8 +31,8 @@ public:
     // The same, with references resolved and line ends as LF; empty when absent.
     std::string attribute_text(std::string_view name) const;
     // Text of the current text token (character data or CDATA), references resolved and
-    // line ends as LF.
-    const std::string& text() const { return text_; }
+    // line ends as LF; valid until the next token.
+    std::string_view text() const { return text_view_; }
     // After a start token: moves past the matching end tag.
     void skip();
     bool failed() const { return failed_; }
@@ -45,9 +45,13 @@ private:
     std::string_view doc_;
     std::size_t pos_ = 0;
     std::string_view name_;
-    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
+    struct Attribute {
+        std::string_view name, local, value;
+    };
+    std::vector<Attribute> attributes_;
     std::vector<std::string_view> open_;
-    std::string text_;
+    std::string text_;  // a text that had references or line ends to resolve
+    std::string_view text_view_;
     bool pending_end_ = false;
     bool root_seen_ = false;
     bool failed_ = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ public:
     // Empty when the bytes are no zip archive. The bytes must outlive the archive.
     static std::optional<ZipArchive> open(std::string_view bytes);
 
+    // Starts the budget again, as if the archive had just been opened.
+    void restart_budget() { inflated_ = 0; }
     bool contains(const std::string& name) const;
     // The entry's bytes; the name is matched without regard to case, as package part names are.
     Result<std::string> read(const std::string& name);
@@ -29,9 +32,11 @@ private:
     struct Close {
         void operator()(zip* archive) const;
     };
-    explicit ZipArchive(zip* archive) : archive_(archive) {}
+    ZipArchive(zip* archive, std::size_t size) : archive_(archive), size_(size) {}
+    std::optional<std::string> read_whole(std::uint64_t index);
 
     std::unique_ptr<zip, Close> archive_;
+    std::size_t size_;  // of the archive's bytes
     std::size_t inflated_ = 0;
 };
 
