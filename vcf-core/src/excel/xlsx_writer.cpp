@@ -145,8 +145,9 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     constexpr std::size_t most_per_cell = cell_open.size() + 3 + 7 + cell_middle.size() + 10 + cell_close.size();
     constexpr std::size_t most_per_row = row_open.size() + 7 + row_middle.size() + row_close.size();
     // What every cell of a column starts with, and what every cell of a row goes on with.
-    std::vector<std::string> cell_heads = column_letters(0, widths.size());
-    for (std::string& cell_head : cell_heads) cell_head.insert(0, cell_open);
+    std::vector<std::string> cell_heads;
+    cell_heads.reserve(widths.size());
+    for (std::size_t j = 0; j < widths.size(); ++j) cell_heads.push_back(std::string(cell_open) + column_letters(j));
     out += "<sheetData>";
     const std::size_t head = out.size();
     out.resize_and_overwrite(head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell,
