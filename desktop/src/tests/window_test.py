@@ -10,7 +10,9 @@ means skipped: a tool is missing, or the page or the commands have not
 landed yet."""
 import base64
 import json
+import glob
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -280,6 +282,15 @@ class Window:
             shutil.rmtree(self.home, ignore_errors=True)
 
 
+def desktop_entry(build):
+    """The keys of the desktop entry that the build made for installing."""
+    entries = glob.glob(os.path.join(build, "desktop", "src", "*.desktop"))
+    if len(entries) != 1:
+        raise AssertionError(f"desktop entries in the build: {entries}")
+    with open(entries[0], encoding="utf-8") as f:
+        return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line and not line.startswith("#"))
+
+
 def real_page(w):
     """The page of ui/, not the placeholder."""
     return w.driver.run("return !!document.querySelector('.dropzone');")
@@ -364,6 +375,11 @@ def scenario_start(build):
         titles = wait_for("the X window", w.x_window_titles)
         if not all(t.startswith("Zelvo") for t in titles):
             raise AssertionError(f"X window titles {titles}")
+        # The desktop finds the entry, and with it the icon, by the window's class.
+        wm_class = desktop_entry(build)["StartupWMClass"]
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", f"^{re.escape(wm_class)}$"],
+                               env={**os.environ, "DISPLAY": w.display.name}, capture_output=True, text=True)
+        expect_equal(len(found.stdout.split()), 1, f"windows of class {wm_class}")
         size = d.call("GET", "/window/rect")
         expect_equal((size["width"], size["height"]), (900, 680), "window size")
         for asked, got in (((300, 300), (510, 480)), ((1200, 850), (1200, 850)), ((900, 680), (900, 680))):
