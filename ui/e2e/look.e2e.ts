@@ -1,6 +1,6 @@
 // Layout rules that a screenshot alone would not catch.
 import { describe, expect, test } from 'vitest';
-import { expectClean, useHarness } from './harness';
+import { expectClean, openByDialog, useHarness } from './harness';
 import { csvInspection } from '../src/test/fixtures';
 import type { InspectResponse } from '../src/lib/types';
 
@@ -80,8 +80,7 @@ describe('look', () => {
   test('selects are drawn by the page: white, the padding, an arrow in room of its own, the focus ring', async () => {
     const view = await harness.open({ host: 'test', canned: { inspect_file: { resolve: csvInspection } } });
     const { page } = view;
-    await view.queueOpen('/data/in.csv');
-    await page.locator('.dropzone .primary').click();
+    await openByDialog(view, '/data/in.csv');
     await page.locator('.actions .primary').click();
     const select = page.locator('section select').first();
     await select.waitFor();
