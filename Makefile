@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 180
 BENCHED ?= build-bench
 BENCH_RUNS ?= 7
 
-.PHONY: setup ui configure build run test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui bench clean
+.PHONY: setup ui configure build run test test-native test-sanitized test-fuzz fuzz fuzz-build test-ui bench format clean
 
 setup:
 	@bash setup/install.sh
@@ -67,6 +67,11 @@ bench: ui
 	@/usr/bin/python3 bench/run.py $(BENCHED) $(BENCHED)/bench/inputs $(BENCH_RUNS)
 
 test: test-native test-sanitized test-fuzz test-ui
+
+# Formats the C++ files as .clang-format says (clang-format-16); `make test`
+# fails on any that this would change.
+format: setup
+	@bash cmake/format.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) $(FUZZED) $(BENCHED)

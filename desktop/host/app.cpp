@@ -39,6 +39,9 @@ std::string data_folder(const char* base, const std::string& identifier) {
 }  // namespace
 
 std::expected<App, std::string> build(Builder builder, AppContext context) {
+    // The window's X11 class is the program name: the application id, as the
+    // desktop entry's StartupWMClass expects (Wayland takes the id itself).
+    if (!context.identity.identifier.empty()) g_set_prgname(context.identity.identifier.c_str());
     if (!gtk_init_check(nullptr, nullptr))
         return std::unexpected(std::string("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)"));
 

@@ -1,6 +1,6 @@
 // Layout rules that a screenshot alone would not catch.
 import { describe, expect, test } from 'vitest';
-import { useHarness } from './harness';
+import { expectClean, openByDialog, useHarness } from './harness';
 import { csvInspection } from '../src/test/fixtures';
 import type { InspectResponse } from '../src/lib/types';
 
@@ -75,5 +75,51 @@ describe('look', () => {
     const before = await style('.dropzone .primary', 'background-color');
     await page.locator('.dropzone .primary').hover({ force: true });
     expect(await style('.dropzone .primary', 'background-color')).toBe(before);
+  });
+
+  test('selects are drawn by the page: white, the padding, an arrow in room of its own, the focus ring', async () => {
+    const view = await harness.open({ host: 'test', canned: { inspect_file: { resolve: csvInspection } } });
+    const { page } = view;
+    await openByDialog(view, '/data/in.csv');
+    await page.locator('.actions .primary').click();
+    const select = page.locator('section select').first();
+    await select.waitFor();
+    const look = await select.evaluate((element) => {
+      const s = getComputedStyle(element);
+      return {
+        appearance: s.appearance,
+        background: s.backgroundColor,
+        padding: s.padding,
+        border: `${s.borderTopWidth} ${s.borderTopStyle} ${s.borderTopColor}`,
+        radius: s.borderTopLeftRadius,
+        arrow: s.backgroundImage.startsWith('url("data:image/svg+xml,'),
+        font: s.fontFamily === getComputedStyle(element.parentElement!).fontFamily,
+      };
+    });
+    expect(look).toEqual({
+      appearance: 'none',
+      background: 'rgb(255, 255, 255)',
+      padding: '4px 24px 4px 6.4px',
+      border: '1px solid rgb(211, 222, 239)',
+      radius: '6px',
+      arrow: true,
+      font: true,
+    });
+
+    // keyboard focus: Tab from the language switch reaches the first select
+    await page.locator('.locale-switch button').last().focus();
+    await page.keyboard.press('Tab');
+    const ring = await select.evaluate((element) => {
+      const s = getComputedStyle(element);
+      return {
+        focused: document.activeElement === element && element.matches(':focus-visible'),
+        outline: `${s.outlineWidth} ${s.outlineStyle} ${s.outlineColor}`,
+        offset: s.outlineOffset,
+      };
+    });
+    expect(ring).toEqual({ focused: true, outline: '3px solid rgb(25, 119, 245)', offset: '3px' });
+    await view.shot('mapping-select-focus');
+    // the arrow is a data image: the content policy lets it in
+    expectClean(view);
   });
 });

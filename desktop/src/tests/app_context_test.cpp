@@ -23,6 +23,7 @@ TEST(AppContext, NamesTheApplication) {
     EXPECT_EQ(c.identity.semantic_version, (host::SemanticVersion{2, 0, 0, "", ""}));
     EXPECT_EQ(c.identity.identifier, "org.example.zelvo");
     EXPECT_EQ(c.identity.identifier.size(), 17u);
+    EXPECT_EQ(c.identity.identifier, ZELVO_APP_ID);  // the name of the desktop entry and the installed icons
     EXPECT_EQ(c.package.name, "Zelvo");
     EXPECT_EQ(c.package.package_name, "zelvo-desktop");
     EXPECT_EQ(c.package.version, c.identity.semantic_version);

@@ -10,7 +10,9 @@ means skipped: a tool is missing, or the page or the commands have not
 landed yet."""
 import base64
 import json
+import glob
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -19,6 +21,9 @@ import tempfile
 import time
 import urllib.error
 import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "icons"))
+from png import read_png  # noqa: E402
 
 SKIP = 77
 TIMEOUT = 30  # seconds for any one thing to happen
@@ -156,6 +161,10 @@ class WebDriver:
         wait_for(f"{css} enabled", lambda: self.call("GET", f"/element/{element}/enabled"))
         self.call("POST", f"/element/{element}/click", {})
 
+    def send_keys(self, css, text):
+        element = wait_for(f"element {css}", lambda: self._find(css))
+        self.call("POST", f"/element/{element}/value", {"text": text})
+
     def _find(self, css):
         found = self.call("POST", "/elements", {"using": "css selector", "value": css})
         return next(iter(found[0].values())) if found else None
@@ -164,12 +173,24 @@ class WebDriver:
         return self.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null;", css)
 
     def screenshot(self, path):
+        """Writes the picture to path and gives it as a Picture."""
         # Two frames, so that the picture shows the last change of the page.
         self.run_async("requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
         time.sleep(0.3)
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        data = base64.b64decode(self.call("GET", "/screenshot"))
         with open(path, "wb") as f:
-            f.write(base64.b64decode(self.call("GET", "/screenshot")))
+            f.write(data)
+        return Picture(data)
+
+    def rect(self, css, index=0):
+        """The element's box in the viewport: left, top, right, bottom."""
+        return self.run("const b = document.querySelectorAll(arguments[0])[arguments[1]].getBoundingClientRect();"
+                        "return [b.left, b.top, b.right, b.bottom];", css, index)
+
+    def style(self, css, *properties):
+        return self.run("const s = getComputedStyle(document.querySelector(arguments[0]));"
+                        "return arguments[1].map(p => s.getPropertyValue(p));", css, list(properties))
 
     def close_window(self):
         try:
@@ -180,6 +201,25 @@ class WebDriver:
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
+
+
+class Picture:
+    """A screenshot's pixels, one CSS pixel each (the display's scale is 1)."""
+
+    def __init__(self, data):
+        self.width, self.height, self.rgba = read_png(data)
+
+    def at(self, x, y):
+        i = (int(y) * self.width + int(x)) * 4
+        return tuple(self.rgba[i:i + 3])
+
+
+def near(colour, expected, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+BORDER = (0xD3, 0xDE, 0xEF)  # --color-border
+FOCUS_RING = (0x19, 0x77, 0xF5)
 
 
 class Window:
@@ -242,6 +282,15 @@ class Window:
             shutil.rmtree(self.home, ignore_errors=True)
 
 
+def desktop_entry(build):
+    """The keys of the desktop entry that the build made for installing."""
+    entries = glob.glob(os.path.join(build, "desktop", "src", "*.desktop"))
+    if len(entries) != 1:
+        raise AssertionError(f"desktop entries in the build: {entries}")
+    with open(entries[0], encoding="utf-8") as f:
+        return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line and not line.startswith("#"))
+
+
 def real_page(w):
     """The page of ui/, not the placeholder."""
     return w.driver.run("return !!document.querySelector('.dropzone');")
@@ -272,6 +321,42 @@ def write_csv(folder):
     return path
 
 
+def write_wide_csv(folder):
+    """Twelve columns and thirty rows: the preview and the mapping scroll."""
+    path = os.path.join(folder, "wide.csv")
+    header = ["First name", "Last name", "Phone", "Email"] + [f"Note {i}" for i in range(1, 9)]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(",".join(header) + "\n")
+        for i in range(30):
+            notes = ",".join(f"text {i}.{j}" for j in range(8))
+            f.write(f"Name{i},Family{i},+7 912 345-{i:02d}-00,user{i}@example.com,{notes}\n")
+    return path
+
+
+def expect_head_lines(w, picture, what):
+    """Every head cell of the first table shows its lines, top, bottom and right,
+    and the first one its left, wherever the body has scrolled to."""
+    d = w.driver
+    count = d.run("return document.querySelectorAll('.table-wrap thead th').length;")
+    wrap_right = d.rect(".table-wrap")[2] - 2
+    missing = []
+    for i in range(count):
+        left, top, right, bottom = d.rect(".table-wrap thead th", i)
+        if left >= wrap_right:
+            break  # scrolled out of view sideways
+        middle_x, middle_y = (left + min(right, wrap_right)) / 2, (top + bottom) / 2
+        # Each line lies on the cell's edge, give or take the pixel its engine rounds to.
+        lines = {"top": lambda k: (middle_x, round(top) + k), "bottom": lambda k: (middle_x, round(bottom) + k),
+                 "right": lambda k: (round(right) + k, middle_y)}
+        if i == 0:
+            lines["left"] = lambda k: (round(left) + k, middle_y)
+        for side, at in lines.items():
+            if at(0)[0] < wrap_right and not any(near(picture.at(*at(k)), BORDER) for k in (-1, 0, 1)):
+                missing.append(f"cell {i} {side} at {at(0)}: {[picture.at(*at(k)) for k in (-1, 0, 1)]}")
+    if missing:
+        raise AssertionError(f"{what}: head lines missing: {missing}")
+
+
 # Scenarios ---------------------------------------------------------------
 
 def scenario_start(build):
@@ -290,6 +375,11 @@ def scenario_start(build):
         titles = wait_for("the X window", w.x_window_titles)
         if not all(t.startswith("Zelvo") for t in titles):
             raise AssertionError(f"X window titles {titles}")
+        # The desktop finds the entry, and with it the icon, by the window's class.
+        wm_class = desktop_entry(build)["StartupWMClass"]
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", f"^{re.escape(wm_class)}$"],
+                               env={**os.environ, "DISPLAY": w.display.name}, capture_output=True, text=True)
+        expect_equal(len(found.stdout.split()), 1, f"windows of class {wm_class}")
         size = d.call("GET", "/window/rect")
         expect_equal((size["width"], size["height"]), (900, 680), "window size")
         for asked, got in (((300, 300), (510, 480)), ((1200, 850), (1200, 850)), ((900, 680), (900, 680))):
@@ -445,6 +535,54 @@ def scenario_flow(build):
         for text in ("Ivan", "Petrov", "anna@example.com", "VERSION:3.0"):
             if text not in vcards:
                 raise AssertionError(f"{text!r} missing from the saved file:\n{vcards}")
+
+
+def scenario_look(build):
+    """The table head keeps its lines while the body scrolls, and the selects
+    are drawn by the page (white, the padding, an arrow, the focus ring)."""
+    with Window(build) as w:
+        d = w.driver
+        require_page_and_commands(w)
+        folder = tempfile.mkdtemp(dir=w.home)
+        w.answer_dialogs([f"open {write_wide_csv(folder)}"])
+        # Low enough that the eight preview rows scroll.
+        d.call("POST", "/window/rect", {"width": 900, "height": 560})
+        d.click(".dropzone button.primary")
+        wait_for("the preview", lambda: d.text(".file-line code") == "wide.csv")
+        expect_head_lines(w, d.screenshot(os.path.join(build, "screenshots", "window-preview-top.png")),
+                          "preview, not scrolled")
+        scrolled = d.run("const t = document.querySelector('.table-wrap'); t.scrollTop = 60;"
+                         "return t.scrollTop;")
+        if scrolled < 30:
+            raise AssertionError(f"the preview did not scroll ({scrolled}px)")
+        expect_equal(round(d.rect(".table-wrap thead th")[1] - d.rect(".table-wrap")[1]), 0, "head in view")
+        expect_head_lines(w, d.screenshot(os.path.join(build, "screenshots", "window-preview-scrolled.png")),
+                          "preview, scrolled")
+
+        d.call("POST", "/window/rect", {"width": 900, "height": 680})
+        d.click(".actions button.primary")
+        wait_for("the mapping", lambda: d.run("return document.querySelectorAll('section select').length;") == 12)
+        expect_equal(d.style("section select", "appearance", "background-color", "padding-top", "padding-left",
+                             "border-top-width", "border-top-style", "border-top-left-radius"),
+                     ["none", "rgb(255, 255, 255)", "4px", "6.4px", "1px", "solid", "6px"], "select style")
+        left, top, right, bottom = d.rect("section select")
+        if bottom - top > 32:
+            raise AssertionError(f"select {bottom - top}px high")
+        # Keyboard focus: Tab from the language switch reaches the first select.
+        d.send_keys(".locale-switch button:last-child", "\ue004")  # Tab
+        expect_equal(d.run("return document.activeElement === document.querySelector('section select')"
+                           " && document.activeElement.matches(':focus-visible');"), True, "keyboard focus on the select")
+        d.run("document.querySelector('.table-wrap').scrollTop = 0;")
+        picture = d.screenshot(os.path.join(build, "screenshots", "window-mapping.png"))
+        y = round((top + bottom) / 2)
+        if picture.at(right - 4, y) != (255, 255, 255) or not near(picture.at(left + 4, y), (255, 255, 255), 1):
+            raise AssertionError(f"select not white: {picture.at(right - 4, y)}, {picture.at(left + 4, y)}")
+        arrow = [picture.at(x, yy) for x in range(round(right) - 20, round(right) - 6) for yy in range(y - 4, y + 5)]
+        if not any(max(c) < 200 for c in arrow):
+            raise AssertionError("no arrow drawn in the select")
+        for x, yy in ((left - 5, y), (right + 4, y), ((left + right) / 2, top - 5)):
+            if not near(picture.at(x, yy), FOCUS_RING, 40):
+                raise AssertionError(f"no focus ring at ({x}, {yy}): {picture.at(x, yy)}")
 
 
 def scenario_close(build):
