@@ -69,7 +69,8 @@ std::size_t occurrences(std::string_view text, std::string_view what) {
 
 int print_counts(const std::string& dir) {
     nlohmann::json out;
-    for (const char* name : {"contacts-30.vcf", "contacts-21.vcf"}) out[name] = counts(contacts_of(read_file(dir + "/" + name)));
+    for (const char* name : {"contacts-30.vcf", "contacts-21.vcf"})
+        out[name] = counts(contacts_of(read_file(dir + "/" + name)));
     const std::string written = vcf_core::write_vcf(contacts_of(read_file(dir + "/contacts-30.vcf")));
     out["write_vcf"] = {{"cards", occurrences(written, "BEGIN:VCARD")},
                         {"phones", occurrences(written, "\r\nTEL")},
@@ -112,8 +113,8 @@ int print_contacts(const std::string& path) {
     for (const Contact& c : *contacts) {
         nlohmann::json phones = nlohmann::json::array();
         for (const auto& p : c.phones) phones.push_back({p.number, p.extension});
-        const nlohmann::json line = {c.first_name, c.last_name, c.full_name, c.phone, c.extension, phones,
-                                     c.email,      c.emails,    c.organization, c.note};
+        const nlohmann::json line = {c.first_name, c.last_name, c.full_name, c.phone,        c.extension,
+                                     phones,       c.email,     c.emails,    c.organization, c.note};
         std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     return 0;
@@ -151,9 +152,12 @@ int dump(int count, char** paths) {
             const auto table = vcf_core::read_table("book.xlsx", bytes, option);
             nlohmann::json mapping;
             if (table)
-                for (const auto& [column, kind] : table->guessed_mapping) mapping[std::to_string(column)] = std::string(vcf_core::column_kind_name(kind));
-            out["table"].push_back(table ? nlohmann::json{{"rows", rows_json(table->rows)}, {"sheets", table->sheets},
-                                                          {"mapping", mapping}, {"has_header", table->has_header}}
+                for (const auto& [column, kind] : table->guessed_mapping)
+                    mapping[std::to_string(column)] = std::string(vcf_core::column_kind_name(kind));
+            out["table"].push_back(table ? nlohmann::json{{"rows", rows_json(table->rows)},
+                                                          {"sheets", table->sheets},
+                                                          {"mapping", mapping},
+                                                          {"has_header", table->has_header}}
                                          : error_json(table.error()));
         }
         std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -242,8 +246,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    Inputs in{read_file(dir + "/contacts-30.vcf"), read_file(dir + "/contacts-21.vcf"), read_file(dir + "/contacts.csv"),
-              read_file(dir + "/contacts.xlsx"), read_file(dir + "/contacts.xls"), {}};
+    Inputs in{read_file(dir + "/contacts-30.vcf"), read_file(dir + "/contacts-21.vcf"),
+              read_file(dir + "/contacts.csv"),    read_file(dir + "/contacts.xlsx"),
+              read_file(dir + "/contacts.xls"),    {}};
     in.contacts = contacts_of(in.vcf30);
     register_all(in);
 

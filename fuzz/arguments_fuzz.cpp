@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto mapping = column_mapping_from_json(*json);
             if (mapping) check_mapping(*mapping);
             else if (mapping.error().empty()) std::abort();
-            if (const auto options = table_options_from_object(*json); !options && options.error().empty()) std::abort();
+            if (const auto options = table_options_from_object(*json); !options && options.error().empty())
+                std::abort();
         }
         if (json->is_array())
             if (const auto options = table_options_from_array(*json); !options && options.error().empty()) std::abort();

@@ -16,11 +16,12 @@ CommandOps fake_ops() {
     ops.inspect_file = [](std::string, vcf_core::TableOptions) -> CommandResult<InspectResponse> {
         return std::unexpected(CommandError{"io", "fake"});
     };
-    ops.analyze_file = [](std::string, vcf_core::ColumnMapping, vcf_core::TableOptions) -> CommandResult<AnalyzeResponse> {
-        return AnalyzeResponse{};
-    };
+    ops.analyze_file = [](std::string, vcf_core::ColumnMapping,
+                          vcf_core::TableOptions) -> CommandResult<AnalyzeResponse> { return AnalyzeResponse{}; };
     ops.convert_and_save = [](std::string path, std::string, std::optional<vcf_core::ColumnMapping>, bool,
-                              vcf_core::TableOptions) -> CommandResult<SaveResult> { return SaveResult{path, 1}; };
+                              vcf_core::TableOptions) -> CommandResult<SaveResult> {
+        return SaveResult{path, 1};
+    };
     ops.save_template = [](std::string save_path) -> CommandResult<SaveResult> { return SaveResult{save_path, 0}; };
     ops.open_project_site = [](Responder respond) { respond.resolve("null"); };
     return ops;

@@ -43,7 +43,8 @@ inline std::string replace_parts(const std::string& package,
     for (const auto& [name, data] : parts) {
         zip_source_t* part = zip_source_buffer(archive, data.data(), data.size(), 0);
         const zip_int64_t index = zip_name_locate(archive, name, 0);
-        if (!part || index < 0 || zip_file_replace(archive, static_cast<zip_uint64_t>(index), part, 0) < 0) std::abort();
+        if (!part || index < 0 || zip_file_replace(archive, static_cast<zip_uint64_t>(index), part, 0) < 0)
+            std::abort();
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     std::string out;
@@ -66,7 +67,8 @@ inline std::string package_of(std::string_view input, const std::string& package
     if (input.starts_with("PK")) return std::string(input);
     if (second == nullptr) return replace_parts(package, {{first, input}});
     if (input.size() < 2) return {};
-    const std::size_t length = static_cast<unsigned char>(input[0]) | static_cast<std::size_t>(static_cast<unsigned char>(input[1])) << 8;
+    const std::size_t length = static_cast<unsigned char>(input[0]) |
+                               static_cast<std::size_t>(static_cast<unsigned char>(input[1])) << 8;
     input.remove_prefix(2);
     const std::string_view head = input.substr(0, length);
     const std::string_view tail = input.substr(head.size());

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const Contact& c : *contacts) {
         if (!has_content(c)) std::abort();
-        for (const std::string* field : {&c.first_name, &c.last_name, &c.full_name, &c.phone, &c.extension, &c.email,
-                                         &c.organization, &c.note})
+        for (const std::string* field :
+             {&c.first_name, &c.last_name, &c.full_name, &c.phone, &c.extension, &c.email, &c.organization, &c.note})
             if (!utf8::is_valid(*field)) std::abort();
     }
     return 0;

@@ -75,9 +75,7 @@ std::string read_value(std::string_view raw, std::size_t limit) {
 }
 
 // What the reader gives for a value that the writer escaped.
-std::string read_written(std::string_view value, std::size_t limit) {
-    return read_value(vcard_escape(value), limit);
-}
+std::string read_written(std::string_view value, std::size_t limit) { return read_value(vcard_escape(value), limit); }
 
 // The contact the reader should give for the card written for `c`.
 Contact expected_back(const Contact& c) {
@@ -147,10 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.first_name != e.first_name || r.last_name != e.last_name || r.full_name != e.full_name || !same_phone ||
         r.email != e.email || r.emails != e.emails || r.organization != e.organization || r.note != e.note) {
         std::fprintf(stderr, "round trip changed the contact; written:\n%s\n", written.c_str());
-        const std::pair<const std::string*, const std::string*> pairs[] = {
-            {&e.first_name, &r.first_name}, {&e.last_name, &r.last_name}, {&e.full_name, &r.full_name},
-            {&e.phone, &r.phone},           {&e.email, &r.email},         {&e.organization, &r.organization},
-            {&e.note, &r.note}};
+        const std::pair<const std::string*, const std::string*> pairs[] = {{&e.first_name, &r.first_name},
+                                                                           {&e.last_name, &r.last_name},
+                                                                           {&e.full_name, &r.full_name},
+                                                                           {&e.phone, &r.phone},
+                                                                           {&e.email, &r.email},
+                                                                           {&e.organization, &r.organization},
+                                                                           {&e.note, &r.note}};
         for (const auto& [want, got] : pairs)
             if (*want != *got) std::fprintf(stderr, "[%s]\n  -> [%s]\n", want->c_str(), got->c_str());
         std::abort();

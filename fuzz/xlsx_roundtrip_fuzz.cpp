@@ -64,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bytes) std::abort();
     const auto layout = contact_table_layout(contacts);
     std::vector<Row> want{Row(layout->headers)};
-    const auto neutral = [&](std::size_t j) {
-        return j != 3 && !layout->headers[j].starts_with("Phone ");
-    };
+    const auto neutral = [&](std::size_t j) { return j != 3 && !layout->headers[j].starts_with("Phone "); };
     for (const Contact& c : contacts) {
         std::vector<std::string> values = contact_row_values(*layout, c);
         for (std::size_t j = 0; j < values.size(); ++j) {
@@ -77,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto read = read_spreadsheet(*bytes, 0);
     if (!read || read->sheets != std::vector<std::string>{"Contacts"} || read->rows != want) {
-        std::fprintf(stderr, "round trip changed the table: %s\n", read ? "cells differ" : read.error().message().c_str());
+        std::fprintf(stderr, "round trip changed the table: %s\n",
+                     read ? "cells differ" : read.error().message().c_str());
         for (std::size_t i = 0; read && i < std::max(want.size(), read->rows.size()); ++i) {
             const Row none;
             const Row& a = i < want.size() ? want[i] : none;

@@ -11,23 +11,15 @@ App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
 
-Builder make_builder() {
-    return {};
-}
+Builder make_builder() { return {}; }
 
-void register_service(Builder& builder, Service service) {
-    builder.services.push_back(std::move(service));
-}
+void register_service(Builder& builder, Service service) { builder.services.push_back(std::move(service)); }
 
-void set_invoke_handler(Builder& builder, InvokeHandler handler) {
-    builder.invoke_handler = std::move(handler);
-}
+void set_invoke_handler(Builder& builder, InvokeHandler handler) { builder.invoke_handler = std::move(handler); }
 
 namespace {
 
-void on_activate(GtkApplication*, gpointer data) {
-    create_main_window(*static_cast<Runtime*>(data));
-}
+void on_activate(GtkApplication*, gpointer data) { create_main_window(*static_cast<Runtime*>(data)); }
 
 std::string data_folder(const char* base, const std::string& identifier) {
     gchar* path = g_build_filename(base, identifier.c_str(), nullptr);
@@ -51,15 +43,14 @@ std::expected<App, std::string> build(Builder builder, AppContext context) {
     runtime->invoke_handler = std::move(builder.invoke_handler);
 
     // Several copies may run at once, each with its own window.
-    runtime->application = gtk_application_new(runtime->context.identity.identifier.c_str(),
-                                               G_APPLICATION_NON_UNIQUE);
+    runtime->application = gtk_application_new(runtime->context.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
     g_set_application_name(runtime->context.identity.product_name.c_str());
 
     // The page keeps its language in local storage: it lives in the user's data folder.
     const std::string& id = runtime->context.identity.identifier;
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-        "base-data-directory", data_folder(g_get_user_data_dir(), id).c_str(),
-        "base-cache-directory", data_folder(g_get_user_cache_dir(), id).c_str(), nullptr);
+        "base-data-directory", data_folder(g_get_user_data_dir(), id).c_str(), "base-cache-directory",
+        data_folder(g_get_user_cache_dir(), id).c_str(), nullptr);
     runtime->web_context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
 

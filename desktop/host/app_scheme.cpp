@@ -18,11 +18,10 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 
     // The stream holds its own share of the bytes while WebKit reads them.
     auto* body = new SharedBytes(answer.body);
-    GBytes* bytes = g_bytes_new_with_free_func(
-        (*body)->data(), (*body)->size(), [](gpointer p) { delete static_cast<SharedBytes*>(p); }, body);
+    GBytes* bytes = g_bytes_new_with_free_func((*body)->data(), (*body)->size(),
+                                               [](gpointer p) { delete static_cast<SharedBytes*>(p); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
     g_bytes_unref(bytes);
     g_object_unref(stream);
 
@@ -43,8 +42,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 void register_app_scheme(Runtime& runtime) {
     runtime.scheme = scheme_state(runtime.context);
     const std::string scheme(app_scheme);
-    webkit_web_context_register_uri_scheme(runtime.web_context, scheme.c_str(), on_request,
-                                           &runtime, nullptr);
+    webkit_web_context_register_uri_scheme(runtime.web_context, scheme.c_str(), on_request, &runtime, nullptr);
     // Vite's module script is fetched in CORS mode, even from its own origin.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(runtime.web_context);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

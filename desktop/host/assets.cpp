@@ -31,8 +31,7 @@ std::optional<std::string> brotli_decompress(std::string_view stream) {
         out.resize(used + std::max<std::size_t>(stream.size() * 4, 16 * 1024));
         std::size_t available_out = out.size() - used;
         auto next_out = reinterpret_cast<uint8_t*>(out.data() + used);
-        result = BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out,
-                                               &next_out, nullptr);
+        result = BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out, &next_out, nullptr);
         out.resize(out.size() - available_out);
     }
     BrotliDecoderDestroyInstance(state);

@@ -33,16 +33,14 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 void allow_automation(Runtime& runtime) {
     webkit_web_context_set_automation_allowed(runtime.web_context, TRUE);
-    g_signal_connect(runtime.web_context, "automation-started", G_CALLBACK(on_automation_started),
-                     &runtime);
+    g_signal_connect(runtime.web_context, "automation-started", G_CALLBACK(on_automation_started), &runtime);
 }
 
 struct DragSource {
     std::vector<std::string> uris;
 };
 
-void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint,
-                      gpointer p) {
+void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer p) {
     const auto* source = static_cast<const DragSource*>(p);
     std::vector<gchar*> list;
     for (const std::string& uri : source->uris) list.push_back(const_cast<gchar*>(uri.c_str()));
@@ -91,9 +89,9 @@ void open_drag_source(Runtime&, const nlohmann::json& args, ipc::Responder respo
     gtk_container_add(GTK_CONTAINER(window), box);
     GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
-    g_signal_connect_data(box, "drag-data-get", G_CALLBACK(on_drag_data_get), source,
-                          [](gpointer p, GClosure*) { delete static_cast<DragSource*>(p); },
-                          GConnectFlags(0));
+    g_signal_connect_data(
+        box, "drag-data-get", G_CALLBACK(on_drag_data_get), source,
+        [](gpointer p, GClosure*) { delete static_cast<DragSource*>(p); }, GConnectFlags(0));
     gtk_widget_show_all(window);
     respond.resolve("null");
 }

@@ -34,8 +34,7 @@ void route(Runtime& runtime, std::string command, nlohmann::json args, ipc::Resp
         if (auto allowed = check_permission(runtime.context.permissions, command, caller); !allowed)
             return respond.reject(allowed.error());
         if (service != nullptr)
-            return service->handle({std::move(command), std::move(args), std::move(respond),
-                                    runtime.window});
+            return service->handle({std::move(command), std::move(args), std::move(respond), runtime.window});
         return run_builtin_command(runtime, command, args, std::move(respond));
     }
     const ipc::Responder fallback = respond;
@@ -44,8 +43,7 @@ void route(Runtime& runtime, std::string command, nlohmann::json args, ipc::Resp
     if (!handled) fallback.reject("unknown command " + command);
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                    gpointer data) {
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
     auto& runtime = *static_cast<Runtime*>(data);
     ipc::Responder respond = make_responder(reply, jsc_value_get_context(value));
 
@@ -62,8 +60,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         return TRUE;
     }
     const auto args = message.find("args");
-    route(runtime, cmd->get<std::string>(),
-          args == message.end() ? nlohmann::json::object() : std::move(*args), std::move(respond));
+    route(runtime, cmd->get<std::string>(), args == message.end() ? nlohmann::json::object() : std::move(*args),
+          std::move(respond));
     return TRUE;
 }
 
@@ -75,16 +73,13 @@ void install_bridge(Runtime& runtime) {
     for (const Service& service : runtime.services) source += "\n" + service.page_script;
     const std::string own_pages = std::string(app_origin) + "/*";
     const gchar* allow[] = {own_pages.c_str(), nullptr};
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(runtime.content, script);
     webkit_user_script_unref(script);
 
-    g_signal_connect(runtime.content, "script-message-with-reply-received::zelvo",
-                     G_CALLBACK(on_message), &runtime);
-    webkit_user_content_manager_register_script_message_handler_with_reply(runtime.content, "zelvo",
-                                                                           nullptr);
+    g_signal_connect(runtime.content, "script-message-with-reply-received::zelvo", G_CALLBACK(on_message), &runtime);
+    webkit_user_content_manager_register_script_message_handler_with_reply(runtime.content, "zelvo", nullptr);
 }
 
 }  // namespace zelvo::host

@@ -29,10 +29,10 @@ struct ServiceCall {
 
 struct Service {
     std::string name;
-    std::vector<std::string> commands;          // the host commands it answers
-    std::function<void(ServiceCall)> handle;    // runs on the main thread
-    std::function<void()> setup;                // runs once when the application is built
-    std::string page_script;                    // added to every page of the application
+    std::vector<std::string> commands;        // the host commands it answers
+    std::function<void(ServiceCall)> handle;  // runs on the main thread
+    std::function<void()> setup;              // runs once when the application is built
+    std::string page_script;                  // added to every page of the application
 };
 
 // Every call the host does not answer itself; false when it declines the name.

@@ -9,10 +9,18 @@ namespace zelvo::host {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> types{{
-    {"html", "text/html"},       {"js", "text/javascript"},   {"mjs", "text/javascript"},
-    {"css", "text/css"},         {"json", "application/json"}, {"svg", "image/svg+xml"},
-    {"png", "image/png"},        {"ico", "image/x-icon"},      {"webp", "image/webp"},
-    {"woff2", "font/woff2"},     {"woff", "font/woff"},        {"txt", "text/plain"},
+    {"html", "text/html"},
+    {"js", "text/javascript"},
+    {"mjs", "text/javascript"},
+    {"css", "text/css"},
+    {"json", "application/json"},
+    {"svg", "image/svg+xml"},
+    {"png", "image/png"},
+    {"ico", "image/x-icon"},
+    {"webp", "image/webp"},
+    {"woff2", "font/woff2"},
+    {"woff", "font/woff"},
+    {"txt", "text/plain"},
 }};
 
 bool same_ascii_ci(std::string_view a, std::string_view b) {

@@ -12,9 +12,7 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::string_view directive_name(std::string_view directive) {
-    return directive.substr(0, directive.find(' '));
-}
+std::string_view directive_name(std::string_view directive) { return directive.substr(0, directive.find(' ')); }
 
 std::string joined(const std::vector<std::string>& directives) {
     std::string out;
@@ -27,8 +25,7 @@ std::string joined(const std::vector<std::string>& directives) {
 
 }  // namespace
 
-std::string policy_with_hashes(std::string_view policy,
-                               std::span<const std::string_view> global_hashes,
+std::string policy_with_hashes(std::string_view policy, std::span<const std::string_view> global_hashes,
                                std::span<const std::string_view> page_hashes) {
     std::vector<std::string> directives;
     for (std::size_t start = 0; start <= policy.size();) {

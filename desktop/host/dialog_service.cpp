@@ -104,8 +104,7 @@ void choose(ServiceCall call, GtkFileChooserAction action) {
 #endif
     if (*directory && !save) action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
 
-    GtkFileChooserNative* dialog =
-        gtk_file_chooser_native_new(nullptr, call.window, action, nullptr, nullptr);
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, call.window, action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gtk_file_chooser_set_select_multiple(chooser, !save && *multiple);
@@ -140,11 +139,10 @@ void message(ServiceCall call) {
     auto text = text_argument(call.args, call.command, "message");
     if (!text) return call.respond.reject(text.error());
     const nlohmann::json* title = find_argument(call.args, "title");
-    GtkWidget* dialog = gtk_message_dialog_new(call.window, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
-                                               GTK_BUTTONS_OK, "%s", text->c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(call.window, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s",
+                                               text->c_str());
     if (title && title->is_string()) gtk_window_set_title(GTK_WINDOW(dialog), title->get<std::string>().c_str());
-    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response),
-                     new ipc::Responder(std::move(call.respond)));
+    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), new ipc::Responder(std::move(call.respond)));
     gtk_widget_show(dialog);
 }
 

@@ -9,9 +9,7 @@ namespace zelvo::host {
 
 namespace {
 
-GdkAtom uri_list() {
-    return gdk_atom_intern_static_string("text/uri-list");
-}
+GdkAtom uri_list() { return gdk_atom_intern_static_string("text/uri-list"); }
 
 bool carries_files(GdkDragContext* context) {
     for (GList* t = gdk_drag_context_list_targets(context); t != nullptr; t = t->next)
@@ -23,8 +21,7 @@ void emit_to_view(Runtime& runtime, std::string_view event, const nlohmann::json
     emit_event(runtime, event, runtime.window_label, payload);
 }
 
-gboolean on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time,
-                   gpointer data) {
+gboolean on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
     if (!carries_files(context)) return FALSE;  // text and the like: the page's own business
     auto& runtime = *static_cast<Runtime*>(data);
     DragState& drag = runtime.drag;
@@ -60,8 +57,7 @@ void on_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer data) 
     if (runtime.drag.leave_source == 0) runtime.drag.leave_source = g_idle_add(send_leave, &runtime);
 }
 
-gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time,
-                 gpointer data) {
+gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
     if (!carries_files(context)) return FALSE;
     auto& runtime = *static_cast<Runtime*>(data);
     DragState& drag = runtime.drag;
@@ -76,8 +72,8 @@ gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, gui
     return TRUE;
 }
 
-void on_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* selection,
-             guint, guint time, gpointer data) {
+void on_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* selection, guint, guint time,
+             gpointer data) {
     auto& runtime = *static_cast<Runtime*>(data);
     DragState& drag = runtime.drag;
     if (!drag.enter_pending && !drag.drop_pending) return;  // not ours

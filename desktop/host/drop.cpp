@@ -15,9 +15,7 @@ std::vector<std::string> paths_from_uris(const char* const* uris) {
     return paths;
 }
 
-nlohmann::json position_json(double x, double y) {
-    return {{"x", x}, {"y", y}};
-}
+nlohmann::json position_json(double x, double y) { return {{"x", x}, {"y", y}}; }
 
 nlohmann::json paths_payload(const std::vector<std::string>& paths, double x, double y) {
     return {{"paths", paths}, {"position", position_json(x, y)}};

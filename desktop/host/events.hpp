@@ -13,7 +13,7 @@ namespace zelvo::host {
 struct Listener {
     uint64_t id = 0;
     std::string event;
-    std::string target;  // web view label
+    std::string target;   // web view label
     int64_t handler = 0;  // the page's callback number
 };
 
@@ -28,7 +28,7 @@ uint64_t add_listener(EventListeners& all, std::string event, std::string target
 void remove_listener(EventListeners& all, std::string_view event, uint64_t id);
 
 // One script per listener of the event; an empty target reaches every listener.
-std::vector<std::string> delivery_scripts(const EventListeners& all, std::string_view event,
-                                          std::string_view target, const nlohmann::json& payload);
+std::vector<std::string> delivery_scripts(const EventListeners& all, std::string_view event, std::string_view target,
+                                          const nlohmann::json& payload);
 
 }  // namespace zelvo::host

@@ -11,8 +11,7 @@ namespace zelvo::host {
 namespace {
 
 constexpr std::array<std::string_view, 5> builtin_commands{
-    "host:window.set_title", "host:window.title", "host:event.listen", "host:event.unlisten",
-    "host:event.emit"};
+    "host:window.set_title", "host:window.title", "host:event.listen", "host:event.unlisten", "host:event.emit"};
 
 // The named window must be ours.
 std::expected<void, std::string> check_label(const Runtime& runtime, const std::string& command,
@@ -33,15 +32,13 @@ void set_title(Runtime& runtime, const std::string& command, const nlohmann::jso
     respond.resolve("null");
 }
 
-void title(Runtime& runtime, const std::string& command, const nlohmann::json& args,
-           const ipc::Responder& respond) {
+void title(Runtime& runtime, const std::string& command, const nlohmann::json& args, const ipc::Responder& respond) {
     if (auto ok = check_label(runtime, command, args); !ok) return respond.reject(ok.error());
     const char* text = gtk_window_get_title(runtime.window);
     respond.resolve(json_text(text ? text : ""));
 }
 
-void listen(Runtime& runtime, const std::string& command, const nlohmann::json& args,
-            const ipc::Responder& respond) {
+void listen(Runtime& runtime, const std::string& command, const nlohmann::json& args, const ipc::Responder& respond) {
     auto event = text_argument(args, command, "event");
     if (!event) return respond.reject(event.error());
     const nlohmann::json* target = find_argument(args, "target");
@@ -56,8 +53,7 @@ void listen(Runtime& runtime, const std::string& command, const nlohmann::json& 
     respond.resolve(std::to_string(id));
 }
 
-void unlisten(Runtime& runtime, const std::string& command, const nlohmann::json& args,
-              const ipc::Responder& respond) {
+void unlisten(Runtime& runtime, const std::string& command, const nlohmann::json& args, const ipc::Responder& respond) {
     auto event = text_argument(args, command, "event");
     if (!event) return respond.reject(event.error());
     auto id = integer_argument(args, command, "eventId");
@@ -66,8 +62,7 @@ void unlisten(Runtime& runtime, const std::string& command, const nlohmann::json
     respond.resolve("null");
 }
 
-void emit(Runtime& runtime, const std::string& command, const nlohmann::json& args,
-          const ipc::Responder& respond) {
+void emit(Runtime& runtime, const std::string& command, const nlohmann::json& args, const ipc::Responder& respond) {
     auto event = text_argument(args, command, "event");
     if (!event) return respond.reject(event.error());
     const nlohmann::json no_payload;
@@ -92,12 +87,11 @@ void run_builtin_command(Runtime& runtime, const std::string& command, const nlo
     respond.reject("unknown command " + command);
 }
 
-void emit_event(Runtime& runtime, std::string_view event, std::string_view target,
-                const nlohmann::json& payload) {
+void emit_event(Runtime& runtime, std::string_view event, std::string_view target, const nlohmann::json& payload) {
     if (runtime.web_view == nullptr) return;
     for (const std::string& script : delivery_scripts(runtime.events, event, target, payload))
-        webkit_web_view_evaluate_javascript(runtime.web_view, script.c_str(), gssize(script.size()),
-                                            nullptr, nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(runtime.web_view, script.c_str(), gssize(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
 }
 
 }  // namespace zelvo::host

@@ -19,8 +19,8 @@ struct Caller {
 inline constexpr std::string_view app_origin = "zelvo://localhost";
 
 // Nothing when the grant allows the call, else the refusal text.
-std::expected<void, std::string> check_permission(const PermissionList& permissions,
-                                                  std::string_view command, const Caller& caller);
+std::expected<void, std::string> check_permission(const PermissionList& permissions, std::string_view command,
+                                                  const Caller& caller);
 
 // True when the address is a page of the application's own scheme.
 bool is_app_page(std::string_view uri);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "host/runtime.hpp"
 #include "host/json_text.hpp"
+#include "host/runtime.hpp"
 
 namespace zelvo::host {
 
@@ -60,8 +60,7 @@ gboolean give_answer(gpointer data) {
 
 void answer_once(const std::shared_ptr<PendingReply>& pending, std::string json) {
     if (pending->answered.exchange(true)) return;
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, give_answer,
-                               new Answer{pending, std::move(json)},
+    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, give_answer, new Answer{pending, std::move(json)},
                                [](gpointer p) { delete static_cast<Answer*>(p); });
 }
 

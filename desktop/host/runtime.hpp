@@ -51,8 +51,7 @@ void install_bridge(Runtime& runtime);
 void watch_file_drops(Runtime& runtime);
 
 // Delivers an event to its listeners; an empty target reaches all of them.
-void emit_event(Runtime& runtime, std::string_view event, std::string_view target,
-                const nlohmann::json& payload);
+void emit_event(Runtime& runtime, std::string_view event, std::string_view target, const nlohmann::json& payload);
 
 // A responder that answers a script message once, on the main thread.
 ipc::Responder make_responder(WebKitScriptMessageReply* reply, JSCContext* js);

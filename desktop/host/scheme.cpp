@@ -13,8 +13,7 @@ SchemeState scheme_state(const AppContext& context) {
     for (const Asset& asset : context.assets.assets) {
         ServedAsset served{asset.key, asset.brotli, content_type_for(asset.key), {}, nullptr};
         if (served.content_type == "text/html")
-            served.policy = policy_with_hashes(context.content_security_policy,
-                                               context.assets.script_hashes,
+            served.policy = policy_with_hashes(context.content_security_policy, context.assets.script_hashes,
                                                page_script_hashes(context.assets, asset.key));
         scheme.assets.push_back(std::move(served));
     }

@@ -21,12 +21,11 @@ namespace {
 
 // The window shows the application's own page and nothing else: a dropped
 // file or a stray link never replaces it.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    WebKitURIRequest* request =
-        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(
+        webkit_navigation_policy_decision_get_navigation_action(navigation));
     if (is_app_page(webkit_uri_request_get_uri(request))) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -51,8 +50,8 @@ void on_destroy(GtkWidget*, gpointer data) {
 void set_icon(GtkWindow* window, const Icon& icon) {
     if (icon.width <= 0 || icon.rgba.size() != std::size_t(icon.width) * icon.height * 4) return;
     GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
-                                                  icon.height, icon.width * 4);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
+                                                  icon.width * 4);
     gtk_window_set_icon(window, pixbuf);
     g_object_unref(pixbuf);
     g_bytes_unref(bytes);
@@ -88,8 +87,8 @@ void create_main_window(Runtime& runtime) {
     constexpr gboolean automated = FALSE;
 #endif
     GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context,
-                                          "user-content-manager", runtime.content,
-                                          "is-controlled-by-automation", automated, nullptr));
+                                          "user-content-manager", runtime.content, "is-controlled-by-automation",
+                                          automated, nullptr));
     if (view == nullptr || !WEBKIT_IS_WEB_VIEW(view)) setup_failed("the web view cannot be created");
     runtime.web_view = WEBKIT_WEB_VIEW(view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &runtime);

@@ -88,13 +88,12 @@ std::expected<host::AppContext, std::string> build_app_context(host::AssetTable 
     if (!g_uri_is_valid(std::string(dev_url).c_str(), G_URI_FLAGS_NONE, nullptr))
         return std::unexpected("invalid development address " + std::string(dev_url));
     context.build = {"../ui/dist", std::string(dev_url)};
-    context.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
-                            "icons/icon.icns", "icons/icon.ico"};
+    context.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                            "icons/icon.ico"};
 
     context.assets = assets;
 
-    context.package = {"Zelvo", *version, "", "The Zelvo contact converter's desktop shell",
-                       "zelvo-desktop"};
+    context.package = {"Zelvo", *version, "", "The Zelvo contact converter's desktop shell", "zelvo-desktop"};
 
     for (std::string_view command : granted_commands)
         context.permissions.emplace(std::string(command), host::Grant{{"main"}, true});

@@ -1,6 +1,4 @@
 // The Zelvo desktop program: one window showing the compiled-in page.
 #include "run.hpp"
 
-int main() {
-    zelvo::run();
-}
+int main() { zelvo::run(); }

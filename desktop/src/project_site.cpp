@@ -24,7 +24,8 @@ bool survives(pid_t child, std::chrono::milliseconds wait) {
         if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (ended < 0 && errno != EINTR) return true;  // not ours to watch
         if (std::chrono::steady_clock::now() >= deadline) {
-            g_child_watch_add(child, [](GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }, nullptr);
+            g_child_watch_add(
+                child, [](GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }, nullptr);
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -40,9 +40,9 @@ std::string thread_name() {
 void report_failure(std::string_view message, std::string_view description, std::source_location where) {
     std::string_view file = where.file_name();  // from the repository's root on
     if (const auto at = file.rfind("desktop/"); at != std::string_view::npos) file.remove_prefix(at);
-    std::fprintf(stderr, "thread '%s' stopped at %.*s:%u:\n%.*s: %.*s\n", thread_name().c_str(),
-                 int(file.size()), file.data(), unsigned(where.line()), int(message.size()),
-                 message.data(), int(description.size()), description.data());
+    std::fprintf(stderr, "thread '%s' stopped at %.*s:%u:\n%.*s: %.*s\n", thread_name().c_str(), int(file.size()),
+                 file.data(), unsigned(where.line()), int(message.size()), message.data(), int(description.size()),
+                 description.data());
 }
 
 void* create_context(void* data) {
@@ -51,8 +51,7 @@ void* create_context(void* data) {
     pthread_setname_np(pthread_self(), name.c_str());
     auto context = build_app_context(job.assets);
     if (!context) {
-        report_failure("the application context cannot be built", context.error(),
-                       std::source_location::current());
+        report_failure("the application context cannot be built", context.error(), std::source_location::current());
         return nullptr;
     }
     job.context = std::move(*context);

@@ -71,9 +71,12 @@ TEST(AnalyzeFile, RowNumbersAreFilePositionsWithAndWithoutHeader) {
 
 TEST(AnalyzeFile, LoweringTouchesRowNumbersOnly) {
     AnalyzeResponse response;
-    response.analysis = {10, 7, {{2, "A", "1", "", ""}}, {{vcf_core::WarningKind::missing_name,
-                                                        vcf_core::Severity::info, 3, {2, 4, 9}}}};
-    response.duplicates.groups = {{vcf_core::MatchReason::phone, "+7916", {3, 5}, {{3, "B", "", "", ""}, {5, "C", "", "", ""}}}};
+    response.analysis = {10,
+                         7,
+                         {{2, "A", "1", "", ""}},
+                         {{vcf_core::WarningKind::missing_name, vcf_core::Severity::info, 3, {2, 4, 9}}}};
+    response.duplicates.groups = {
+        {vcf_core::MatchReason::phone, "+7916", {3, 5}, {{3, "B", "", "", ""}, {5, "C", "", "", ""}}}};
     response.duplicates.total_groups = 4;
     response.duplicates.total_duplicate_rows = 6;
     response.duplicates.exact_repeats = 2;

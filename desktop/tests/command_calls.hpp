@@ -27,9 +27,14 @@ inline Answer invoke(const ipc::CommandOps& ops, std::string command, ipc::Invok
         if (!given->exchange(true)) promise->set_value(std::move(answer));
     };
     std::future<Answer> answer = promise->get_future();
-    ipc::answer_invoke({std::move(command), std::move(body),
-                        {[give](std::string text) { give({true, nlohmann::json::parse(text)}); },
-                         [give](nlohmann::json value) { give({false, std::move(value)}); }}},
+    ipc::answer_invoke({std::move(command),
+                        std::move(body),
+                        {[give](std::string text) {
+                             give({true, nlohmann::json::parse(text)});
+                         },
+                         [give](nlohmann::json value) {
+                             give({false, std::move(value)});
+                         }}},
                        ops);
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return {false, "no answer"};
     return answer.get();

@@ -19,8 +19,7 @@ TEST(CommandError, EveryCoreKindHasItsCodeAndMessage) {
         {CoreError::excel_write("disk"), {"excel_write", "Excel write error: disk"}},
         {CoreError::too_many_rows(5000), {"too_many_rows", "too many rows (maximum 5000)"}},
         {CoreError::too_many_contacts(10000), {"too_many_contacts", "too many contacts (maximum 10000)"}},
-        {CoreError::vcf_line_too_long(10000),
-         {"vcf_line_too_long", "VCF line too long (maximum 10000 characters)"}},
+        {CoreError::vcf_line_too_long(10000), {"vcf_line_too_long", "VCF line too long (maximum 10000 characters)"}},
         {CoreError::unsupported_format("pdf"), {"unsupported_format", "unsupported format: pdf"}},
         {CoreError::empty_result(), {"empty_result", "conversion produced an empty result"}},
         {CoreError::invalid_input("sheet does not exist"), {"invalid_input", "invalid input: sheet does not exist"}},
@@ -36,6 +35,7 @@ TEST(CommandError, OwnInvalidInputKeepsItsBareMessage) {
 TEST(CommandError, JsonIsCodeThenMessage) {
     const CommandError error{"io", "No such file or directory (os error 2) at path \"/tmp/.tmpAb3dE9\""};
     const nlohmann::json value = zelvo::ipc::command_error_to_json(error);
-    EXPECT_EQ(value.dump(), R"({"code":"io","message":"No such file or directory (os error 2) at path \"/tmp/.tmpAb3dE9\""})");
+    EXPECT_EQ(value.dump(),
+              R"({"code":"io","message":"No such file or directory (os error 2) at path \"/tmp/.tmpAb3dE9\""})");
     ASSERT_TRUE(value.at("code").is_string());
 }

@@ -73,7 +73,8 @@ Outcome read_in_child(const std::string& name, const std::function<std::string()
     ::close(channel[1]);
     Outcome out;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) out.text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        out.text.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
     int status = 0;
     rusage usage{};
@@ -105,15 +106,16 @@ std::string package(const std::vector<std::pair<std::string, std::string>>& part
     zip_source_keep(out);
     zip_t* archive = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
     for (const auto& [name, data] : parts) {
-        const zip_int64_t index =
-            zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.data(), data.size(), 0), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(),
+                                               zip_source_buffer(archive, data.data(), data.size(), 0), 0);
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     zip_close(archive);
     std::string bytes;
     zip_source_open(out);
     char buffer[1 << 14];
-    for (zip_int64_t n; (n = zip_source_read(out, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    for (zip_int64_t n; (n = zip_source_read(out, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
     zip_source_close(out);
     zip_source_free(out);
     return bytes;
@@ -125,8 +127,8 @@ std::vector<std::pair<std::string, std::string>> xlsx_parts(const std::string& s
     return {
         {"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + relationships_ns +
                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook xmlns:r=\"" + relationships_ns +
-                                "\"><sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r=\"" + relationships_ns + "\"><sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"a\" Type=\"" + relationships_ns +
                                            "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
         {"xl/worksheets/sheet1.xml", sheet},
@@ -149,7 +151,9 @@ std::string ods(const std::string& table_body) {
     });
 }
 
-void put_u16(std::string& out, std::uint32_t v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>(v >> 8 & 0xFF); }
+void put_u16(std::string& out, std::uint32_t v) {
+    out += static_cast<char>(v & 0xFF), out += static_cast<char>(v >> 8 & 0xFF);
+}
 void put_u32(std::string& out, std::uint32_t v) { put_u16(out, v & 0xFFFF), put_u16(out, v >> 16); }
 
 // An XLSX whose sheet part inflates to 4 GiB from about 4 MiB: one mebibyte of cells,
@@ -193,10 +197,12 @@ std::string zip_bomb() {
                                          static_cast<unsigned char>(base[eocd + 13]) << 8 |
                                          static_cast<unsigned char>(base[eocd + 14]) << 16;
     const std::size_t directory = eocd - directory_size;
-    const std::uint32_t entries = static_cast<unsigned char>(base[eocd + 10]) | static_cast<unsigned char>(base[eocd + 11]) << 8;
+    const std::uint32_t entries = static_cast<unsigned char>(base[eocd + 10]) |
+                                  static_cast<unsigned char>(base[eocd + 11]) << 8;
 
     std::string local = "PK\x03\x04";
-    put_u16(local, 20), put_u16(local, 0), put_u16(local, 8), put_u32(local, 0), put_u32(local, static_cast<std::uint32_t>(crc));
+    put_u16(local, 20), put_u16(local, 0), put_u16(local, 8), put_u32(local, 0),
+        put_u32(local, static_cast<std::uint32_t>(crc));
     put_u32(local, static_cast<std::uint32_t>(data.size())), put_u32(local, copies * static_cast<std::uint32_t>(mib));
     put_u16(local, static_cast<std::uint32_t>(name.size())), put_u16(local, 0);
     std::string central = "PK\x01\x02";
@@ -204,7 +210,8 @@ std::string zip_bomb() {
     put_u32(central, static_cast<std::uint32_t>(crc)), put_u32(central, static_cast<std::uint32_t>(data.size()));
     put_u32(central, copies * static_cast<std::uint32_t>(mib));
     put_u16(central, static_cast<std::uint32_t>(name.size())), put_u16(central, 0), put_u16(central, 0);
-    put_u16(central, 0), put_u16(central, 0), put_u32(central, 0), put_u32(central, static_cast<std::uint32_t>(directory));
+    put_u16(central, 0), put_u16(central, 0), put_u32(central, 0),
+        put_u32(central, static_cast<std::uint32_t>(directory));
     central += name;
 
     std::string out = base.substr(0, directory) + local + name + data;
@@ -212,7 +219,8 @@ std::string zip_bomb() {
     out += base.substr(directory, directory_size) + central;
     std::string tail = "PK\x05\x06";
     put_u16(tail, 0), put_u16(tail, 0), put_u16(tail, entries + 1), put_u16(tail, entries + 1);
-    put_u32(tail, static_cast<std::uint32_t>(out.size() - new_directory)), put_u32(tail, static_cast<std::uint32_t>(new_directory));
+    put_u32(tail, static_cast<std::uint32_t>(out.size() - new_directory)),
+        put_u32(tail, static_cast<std::uint32_t>(new_directory));
     put_u16(tail, 0);
     return out + tail;
 }
@@ -229,9 +237,12 @@ std::string xls_billion_strings() {
         std::memcpy(&v, bytes.data() + at, 4);
         return v;
     };
-    for (std::size_t at = bytes.find("\xFC\x00", 0, 2); at != std::string::npos; at = bytes.find("\xFC\x00", at + 1, 2)) {
-        const std::uint32_t length = static_cast<unsigned char>(bytes[at + 2]) | static_cast<unsigned char>(bytes[at + 3]) << 8;
-        if (length < 8 || length > 8224 || u32(at + 8) == 0 || u32(at + 8) > u32(at + 4) || u32(at + 4) > 1000) continue;
+    for (std::size_t at = bytes.find("\xFC\x00", 0, 2); at != std::string::npos;
+         at = bytes.find("\xFC\x00", at + 1, 2)) {
+        const std::uint32_t length = static_cast<unsigned char>(bytes[at + 2]) |
+                                     static_cast<unsigned char>(bytes[at + 3]) << 8;
+        if (length < 8 || length > 8224 || u32(at + 8) == 0 || u32(at + 8) > u32(at + 4) || u32(at + 4) > 1000)
+            continue;
         const std::uint32_t billion = 1'000'000'000;
         std::memcpy(bytes.data() + at + 4, &billion, 4);
         std::memcpy(bytes.data() + at + 8, &billion, 4);
@@ -267,21 +278,25 @@ TEST(CraftedFiles, ZipBombNamedXlsxStopsAtTheInflationBudget) {
 
 TEST(CraftedFiles, SheetExtremesAreRefusedOrReadSmall) {
     expect_bounded("xlsx cell at XFD1048576 after A1", "far.xlsx", [] {
-        return xlsx("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
-                    "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>");
+        return xlsx(
+            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
+            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>");
     });
-    expect_bounded("xlsx only a cell at XFD1048576", "corner.xlsx",
-                   [] { return xlsx("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"); }, "result");
+    expect_bounded(
+        "xlsx only a cell at XFD1048576", "corner.xlsx",
+        [] { return xlsx("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"); }, "result");
     // ODS is taken by its content under the names the program opens.
     expect_bounded("ods row x1e6, column x16384, with a value", "repeat.xlsx", [] {
-        return ods("<table:table-row table:number-rows-repeated=\"1000000\">"
-                   "<table:table-cell table:number-columns-repeated=\"16384\" office:value-type=\"string\">"
-                   "<text:p>x</text:p></table:table-cell></table:table-row>");
+        return ods(
+            "<table:table-row table:number-rows-repeated=\"1000000\">"
+            "<table:table-cell table:number-columns-repeated=\"16384\" office:value-type=\"string\">"
+            "<text:p>x</text:p></table:table-cell></table:table-row>");
     });
     expect_bounded("ods row x1e6, column x16384, empty", "empty.xlsx", [] {
-        return ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Name</text:p>"
-                   "</table:table-cell></table:table-row><table:table-row table:number-rows-repeated=\"1000000\">"
-                   "<table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>");
+        return ods(
+            "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Name</text:p>"
+            "</table:table-cell></table:table-row><table:table-row table:number-rows-repeated=\"1000000\">"
+            "<table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>");
     });
     ASSERT_FALSE(xls_billion_strings().empty());
     expect_bounded("xls SST claiming a billion strings", "sst.xls", xls_billion_strings);
@@ -289,26 +304,36 @@ TEST(CraftedFiles, SheetExtremesAreRefusedOrReadSmall) {
 
 TEST(CraftedFiles, DeeplyNestedXmlFailsClearly) {
     const std::string deep = repeated("<a>", 1'000'000);
-    expect_bounded("xlsx sheet nested a million deep", "deep.xlsx",
-                   [&] { return xlsx("<row><c><is>" + deep); }, "excel_read");
-    expect_bounded("xlsx workbook nested a million deep", "deepbook.xlsx", [&] {
-        auto parts = xlsx_parts("<worksheet/>");
-        parts[1].second = "<workbook>" + deep;
-        return package(parts);
-    }, "excel_read");
-    expect_bounded("xlsx relationships nested a million deep", "deeprels.xlsx", [&] {
-        auto parts = xlsx_parts("<worksheet/>");
-        parts[2].second = "<Relationships>" + deep;
-        return package(parts);
-    }, "excel_read");
-    expect_bounded("ods content nested a million deep", "deep.xlsx",
-                   [&] { return ods("<table:table-row><table:table-cell>" + deep); }, "excel_read");
+    expect_bounded(
+        "xlsx sheet nested a million deep", "deep.xlsx", [&] { return xlsx("<row><c><is>" + deep); }, "excel_read");
+    expect_bounded(
+        "xlsx workbook nested a million deep", "deepbook.xlsx",
+        [&] {
+            auto parts = xlsx_parts("<worksheet/>");
+            parts[1].second = "<workbook>" + deep;
+            return package(parts);
+        },
+        "excel_read");
+    expect_bounded(
+        "xlsx relationships nested a million deep", "deeprels.xlsx",
+        [&] {
+            auto parts = xlsx_parts("<worksheet/>");
+            parts[2].second = "<Relationships>" + deep;
+            return package(parts);
+        },
+        "excel_read");
+    expect_bounded(
+        "ods content nested a million deep", "deep.xlsx",
+        [&] { return ods("<table:table-row><table:table-cell>" + deep); }, "excel_read");
 }
 
 TEST(CraftedFiles, HugeTextInputsEndInALimitOrAResult) {
-    expect_bounded("vcard of one 100 MB line", "line.vcf", [] {
-        return "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:" + std::string(100 * mib / scale, 'n') + "\r\nEND:VCARD\r\n";
-    }, "vcf_line_too_long");
+    expect_bounded(
+        "vcard of one 100 MB line", "line.vcf",
+        [] {
+            return "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:" + std::string(100 * mib / scale, 'n') + "\r\nEND:VCARD\r\n";
+        },
+        "vcf_line_too_long");
     expect_bounded("vcard of 100,000 empty cards", "empty.vcf",
                    [] { return repeated("BEGIN:VCARD\r\nEND:VCARD\r\n", 100'000); });
     expect_bounded("csv quoted field never closed, 50 MB", "open.csv", [] {
@@ -326,8 +351,13 @@ TEST(CraftedFiles, RandomBytesUnderEachExtension) {
         std::string_view start;
     };
     const Case cases[] = {
-        {"random.csv", ""},   {"random.vcf", "BEGIN:VCARD\r\n"}, {"random.xlsx", "PK\x03\x04"}, {"random.xlsb", "PK\x03\x04"},
-        {"random.ods", "PK"}, {"random.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},            {"random.txt", ""},
+        {"random.csv", ""},
+        {"random.vcf", "BEGIN:VCARD\r\n"},
+        {"random.xlsx", "PK\x03\x04"},
+        {"random.xlsb", "PK\x03\x04"},
+        {"random.ods", "PK"},
+        {"random.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
+        {"random.txt", ""},
     };
     unsigned seed = 13;
     for (const Case& c : cases) {

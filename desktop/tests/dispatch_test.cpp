@@ -93,8 +93,8 @@ protected:
 }  // namespace
 
 TEST_F(Dispatch, OtherNamesAreDeclinedUntouched) {
-    for (const char* name : {"Inspect_file", "inspect_file ", "", "INSPECT_FILE", "inspect", "dialog.open",
-                             "open_project_site\n"}) {
+    for (const char* name :
+         {"Inspect_file", "inspect_file ", "", "INSPECT_FILE", "inspect", "dialog.open", "open_project_site\n"}) {
         SCOPED_TRACE(name);
         InvokeCall unknown = call(name, RawBody{"x"});
         EXPECT_FALSE(dispatch_command(std::move(unknown), fake_ops()));
@@ -106,7 +106,8 @@ TEST_F(Dispatch, OtherNamesAreDeclinedUntouched) {
 }
 
 TEST_F(Dispatch, UnregisteredOperationIsDeclinedLikeAnUnknownName) {
-    for (const char* name : {"inspect_file", "analyze_file", "convert_and_save", "save_template", "open_project_site"}) {
+    for (const char* name :
+         {"inspect_file", "analyze_file", "convert_and_save", "save_template", "open_project_site"}) {
         EXPECT_FALSE(dispatch(name, R"({"path":"a.csv"})", CommandOps{})) << name;
     }
     EXPECT_TRUE(seen.answers.empty());
@@ -115,9 +116,8 @@ TEST_F(Dispatch, UnregisteredOperationIsDeclinedLikeAnUnknownName) {
 TEST_F(Dispatch, AnswerInvokeRefusesDeclinedCallsWithTheHostText) {
     answer_invoke(call("inspect_File", json::object()), fake_ops());
     answer_invoke(call("save_template", json::object()), CommandOps{});
-    EXPECT_EQ(seen.answers,
-              (std::vector<std::string>{R"(reject "unknown command inspect_File")",
-                                        R"(reject "unknown command save_template")"}));
+    EXPECT_EQ(seen.answers, (std::vector<std::string>{R"(reject "unknown command inspect_File")",
+                                                      R"(reject "unknown command save_template")"}));
 }
 
 TEST_F(Dispatch, InspectFileGetsItsArguments) {
@@ -203,9 +203,10 @@ TEST_F(Dispatch, AnalyzeFileGetsTheMappingAsSent) {
     EXPECT_EQ(seen.path, "");
     EXPECT_EQ(seen.mapping, (ColumnMapping{{2, ColumnKind::phone}, {10, ColumnKind::note}}));
     EXPECT_EQ(seen.options, TableOptions{});
-    EXPECT_EQ(only_answer(), R"(resolve {"analysis":{"total_data_rows":0,"contacts_found":0,"preview":[],"warnings":[]},)"
-                             R"("duplicates":{"groups":[],"limited":false,"total_groups":0,"total_duplicate_rows":0,)"
-                             R"("exact_repeats":0}})");
+    EXPECT_EQ(only_answer(),
+              R"(resolve {"analysis":{"total_data_rows":0,"contacts_found":0,"preview":[],"warnings":[]},)"
+              R"("duplicates":{"groups":[],"limited":false,"total_groups":0,"total_duplicate_rows":0,)"
+              R"("exact_repeats":0}})");
 }
 
 TEST_F(Dispatch, ConvertAndSaveTellsNoMappingFromAnEmptyOne) {
@@ -218,8 +219,7 @@ TEST_F(Dispatch, ConvertAndSaveTellsNoMappingFromAnEmptyOne) {
         {R"({"path":"in.vcf","save_path":"out.csv","exclude_duplicates":false})", std::nullopt, false},
         {R"({"path":"in.vcf","save_path":"out.csv","mapping":null,"exclude_duplicates":true,"options":null})",
          std::nullopt, true},
-        {R"({"path":"in.vcf","save_path":"out.csv","mapping":{},"exclude_duplicates":false})", ColumnMapping{},
-         false},
+        {R"({"path":"in.vcf","save_path":"out.csv","mapping":{},"exclude_duplicates":false})", ColumnMapping{}, false},
         {R"({"path":"in.vcf","save_path":"out.csv","mapping":{"0":"email"},"exclude_duplicates":true,)"
          R"("exclude_duplicates":false})",
          ColumnMapping{{0, ColumnKind::email}}, false},

@@ -16,9 +16,9 @@
 namespace fs = std::filesystem;
 using namespace zelvo::ipc;
 
-using zelvo::test::TempDir;
 using zelvo::test::slurp;
 using zelvo::test::spit;
+using zelvo::test::TempDir;
 
 TEST(FileName, LastComponentWithBothSeparators) {
     struct Case {
@@ -26,10 +26,17 @@ TEST(FileName, LastComponentWithBothSeparators) {
         const char* name;
     };
     const Case cases[] = {
-        {"/home/u/list.csv", "list.csv"}, {"C:\\Users\\u\\list.csv", "list.csv"}, {"list.csv", "list.csv"},
-        {"/home/u/contacts/", "contacts"}, {"a/b/./", "b"},                      {"C:", ""},
-        {"C:\\", ""},                     {"/", ""},                             {"a/..", ""},
-        {"", ""},                         {"dir\\sub\\x.VCF", "x.VCF"},
+        {"/home/u/list.csv", "list.csv"},
+        {"C:\\Users\\u\\list.csv", "list.csv"},
+        {"list.csv", "list.csv"},
+        {"/home/u/contacts/", "contacts"},
+        {"a/b/./", "b"},
+        {"C:", ""},
+        {"C:\\", ""},
+        {"/", ""},
+        {"a/..", ""},
+        {"", ""},
+        {"dir\\sub\\x.VCF", "x.VCF"},
     };
     for (const Case& c : cases) EXPECT_EQ(file_name_of(c.path), c.name) << c.path;
 }
@@ -258,7 +265,8 @@ TEST(WriteAtomic, AWriteThatFailsMidwayKeepsTheOldTarget) {
 TEST(WriteAtomic, TemporaryNamesAvoidExistingFiles) {
     TempDir dir;
     // A name collision only moves on to the next attempt.
-    for (int i = 0; i < 200; ++i) spit(dir / (".tmp" + std::string(6, static_cast<char>('a' + i % 26)) + std::to_string(i)), "");
+    for (int i = 0; i < 200; ++i)
+        spit(dir / (".tmp" + std::string(6, static_cast<char>('a' + i % 26)) + std::to_string(i)), "");
     ASSERT_TRUE(write_atomic(dir / "t.csv", "ok"));
     EXPECT_EQ(slurp(dir / "t.csv"), "ok");
     EXPECT_EQ(dir.names().size(), 201u);
@@ -296,8 +304,12 @@ TEST(WriteAtomic, MessagesQuoteThePathAsAStringLiteral) {
         {"plain", "plain"},
         {"q\"b\\s", R"(q\"b\\s)"},
         {"t\tn\nr\r", R"(t\tn\nr\r)"},
-        {"esc\x1b" "del\x7f", R"(esc\u{1b}del\u{7f})"},
-        {"nel\xc2\x85" "c1\xc2\x9f", R"(nel\u{85}c1\u{9f})"},
+        {"esc\x1b"
+         "del\x7f",
+         R"(esc\u{1b}del\u{7f})"},
+        {"nel\xc2\x85"
+         "c1\xc2\x9f",
+         R"(nel\u{85}c1\u{9f})"},
         {"Контакты\xc2\xa0ü", "Контакты\xc2\xa0ü"},
     };
     for (const Case& c : cases) {

@@ -125,7 +125,8 @@ TEST(InspectFile, CsvRepeatsTheSheetAskedFor) {
 TEST(InspectFile, VcardInput) {
     TempDir dir;
     std::string twelve;
-    for (int i = 1; i <= 12; ++i) twelve += vcard("Card " + std::to_string(i), "TEL:+7916123450" + std::to_string(i % 10) + "\r\nORG:Firm\r\n");
+    for (int i = 1; i <= 12; ++i)
+        twelve += vcard("Card " + std::to_string(i), "TEL:+7916123450" + std::to_string(i % 10) + "\r\nORG:Firm\r\n");
     spit(dir / "phone.vcf", twelve);
     spit(dir / ".vcf", vcard("Anna"));
     spit(dir / "contacts", "note\r\n" + vcard("Anna"));
@@ -139,9 +140,11 @@ TEST(InspectFile, VcardInput) {
     EXPECT_EQ(vcf["total"], 12);
     ASSERT_EQ(vcf["preview_contacts"].size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(vcf["preview_contacts"][i]["row_number"], i + 1);
-    EXPECT_EQ(vcf["preview_contacts"][0],
-              (json{{"row_number", 1}, {"name", "Card 1"}, {"phone", "+79161234501"}, {"email", ""},
-                    {"organization", "Firm"}}));
+    EXPECT_EQ(vcf["preview_contacts"][0], (json{{"row_number", 1},
+                                                {"name", "Card 1"},
+                                                {"phone", "+79161234501"},
+                                                {"email", ""},
+                                                {"organization", "Firm"}}));
 
     EXPECT_EQ(inspect(dir / ".vcf").value["suggested_name"], ".vcf.xlsx");
     const auto bare = inspect(dir / "contacts");

@@ -46,8 +46,8 @@ TEST(JsonReading, NumbersTooLargeForADoubleAreInfinite) {
 }
 
 TEST(JsonReading, TextThatIsNotJsonStaysUnread) {
-    for (const char* text : {"", "not json", "{\"a\":1e400", "[1e400,]", "1e400x", "[01]", "[-]", "{\"a\":1e}",
-                             "\"1e400"}) {
+    for (const char* text :
+         {"", "not json", "{\"a\":1e400", "[1e400,]", "1e400x", "[01]", "[-]", "{\"a\":1e}", "\"1e400"}) {
         EXPECT_FALSE(parse_json_text(text)) << text;
     }
 }
@@ -57,8 +57,9 @@ TEST(JsonReading, AnInfiniteSheetIsRefusedUnderItsKey) {
     const auto options = zelvo::ipc::read_options_argument(body, "options");
     ASSERT_FALSE(options);
     EXPECT_EQ(options.error(),
-              (zelvo::ipc::ArgumentRefusal{"options", "member sheet: found a number out of range, expected a whole "
-                                                      "number from 0 to 18446744073709551615"}));
+              (zelvo::ipc::ArgumentRefusal{"options",
+                                           "member sheet: found a number out of range, expected a whole "
+                                           "number from 0 to 18446744073709551615"}));
 }
 
 TEST(JsonReading, NestingBeyondTheBoundIsRefused) {
@@ -66,7 +67,7 @@ TEST(JsonReading, NestingBeyondTheBoundIsRefused) {
     EXPECT_TRUE(parse_json_text(nested(512), 512));
     EXPECT_FALSE(parse_json_text(nested(513), 512));
     EXPECT_FALSE(parse_json_text(R"({"a":{"b":[1]}})", 2));
-    EXPECT_TRUE(parse_json_text(R"({"a":{"b":1},"c":[2]})", 2));  // siblings do not add up
+    EXPECT_TRUE(parse_json_text(R"({"a":{"b":1},"c":[2]})", 2));   // siblings do not add up
     EXPECT_TRUE(parse_json_text(R"({"a":"[[[[{{{{\"[[[["})", 1));  // brackets in strings do not count
     EXPECT_TRUE(parse_json_text(nested(100000)));                  // unbounded unless asked
 }

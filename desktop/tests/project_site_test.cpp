@@ -12,8 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 #include "command_calls.hpp"
 #include "test_files.hpp"
@@ -64,7 +64,11 @@ TEST(OpenProjectSite, AHandlerThatFailsAtOnceIsNoBrowser) {
         {"still runs", script_handler("sleep 3"), true},
         {"fails late", script_handler("sleep 2; exit 1"), true},
         {"cannot start", [](const std::string&) { return zelvo::LaunchedHandler{}; }, false},
-        {"shows no process", [](const std::string&) { return zelvo::LaunchedHandler{true, 0}; }, true},
+        {"shows no process",
+         [](const std::string&) {
+             return zelvo::LaunchedHandler{true, 0};
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,8 +81,9 @@ TEST(OpenProjectSite, AHandlerThatFailsAtOnceIsNoBrowser) {
 TEST(OpenProjectSite, AHandlerThatFailsAtOnceGivesTheRejection) {
     TaskPool pool(1);
     const auto failing = script_handler("exit 1");
-    const auto ops = zelvo::with_project_site({}, [&]() -> TaskPool& { return pool; },
-                                              [&](const std::string& uri) { return zelvo::open_and_watch(uri, failing); });
+    const auto ops = zelvo::with_project_site(
+        {}, [&]() -> TaskPool& { return pool; },
+        [&](const std::string& uri) { return zelvo::open_and_watch(uri, failing); });
     const auto answer = invoke(ops, "open_project_site", json::object());
     EXPECT_FALSE(answer.resolved);
     EXPECT_TRUE(answer.value.is_null());
@@ -89,17 +94,20 @@ TEST(OpenProjectSite, TheDefaultHandlerIsWatchedToo) {
     // through the XDG folders, which nothing here has read yet.
     zelvo::test::TempDir dir;
     const std::string script = dir / "browser.sh";
-    zelvo::test::spit(script, "#!/bin/sh\necho \"$1\" >> '" + (dir / "opened") + "'\nexit $(cat '" + (dir / "status") +
-                                  "')\n");
+    zelvo::test::spit(script,
+                      "#!/bin/sh\necho \"$1\" >> '" + (dir / "opened") + "'\nexit $(cat '" + (dir / "status") + "')\n");
     ::chmod(script.c_str(), 0755);
     std::filesystem::create_directories(dir / "data/applications");
     std::filesystem::create_directories(dir / "config");
     zelvo::test::spit(dir / "data/applications/test-browser.desktop",
                       "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + script +
                           " %u\nMimeType=x-scheme-handler/https;\n");
-    zelvo::test::spit(dir / "config/mimeapps.list", "[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n");
-    for (const auto& [name, folder] : {std::pair{"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", "data"},
-                                       {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "config"}})
+    zelvo::test::spit(dir / "config/mimeapps.list",
+                      "[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n");
+    for (const auto& [name, folder] : {std::pair{"XDG_DATA_HOME", "data"},
+                                       {"XDG_DATA_DIRS", "data"},
+                                       {"XDG_CONFIG_HOME", "config"},
+                                       {"XDG_CONFIG_DIRS", "config"}})
         ::setenv(name, (dir / folder).c_str(), 1);
 
     zelvo::test::spit(dir / "status", "1");
@@ -112,7 +120,8 @@ TEST(OpenProjectSite, TheDefaultHandlerIsWatchedToo) {
 TEST(OpenProjectSite, AnswersNullEitherWayAndIgnoresArguments) {
     TaskPool pool(2);
     FakeBrowser browser;
-    const auto ops = zelvo::with_project_site({}, [&]() -> TaskPool& { return pool; }, browser.opener());
+    const auto ops = zelvo::with_project_site(
+        {}, [&]() -> TaskPool& { return pool; }, browser.opener());
 
     const zelvo::ipc::InvokeBody bodies[] = {json::object(), json{{"path", 3}, {"x", nullptr}}, json(17),
                                              zelvo::ipc::RawBody{"not json"}};
@@ -134,7 +143,11 @@ TEST(OpenProjectSite, RunsOnTheFirstPoolUseAndOffTheCallingThread) {
     std::atomic<int> pool_asked = 0;
     std::thread::id opener_thread;
     const auto ops = zelvo::with_project_site(
-        {}, [&]() -> TaskPool& { ++pool_asked; return pool; },
+        {},
+        [&]() -> TaskPool& {
+            ++pool_asked;
+            return pool;
+        },
         [&](const std::string&) {
             opener_thread = std::this_thread::get_id();
             return true;
@@ -149,12 +162,14 @@ TEST(OpenProjectSite, TwoCallsRunSideBySideAndBothAnswer) {
     TaskPool pool(2);
     std::atomic<int> arrived = 0;
     // Each opening waits for the other: both succeed only when they overlap.
-    const auto ops = zelvo::with_project_site({}, [&]() -> TaskPool& { return pool; }, [&](const std::string&) {
-        ++arrived;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (arrived < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-        return arrived >= 2;
-    });
+    const auto ops = zelvo::with_project_site(
+        {}, [&]() -> TaskPool& { return pool; },
+        [&](const std::string&) {
+            ++arrived;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (arrived < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            return arrived >= 2;
+        });
     auto first = std::async(std::launch::async, [&] { return invoke(ops, "open_project_site", json::object()); });
     auto second = std::async(std::launch::async, [&] { return invoke(ops, "open_project_site", json::object()); });
     EXPECT_TRUE(first.get().resolved);

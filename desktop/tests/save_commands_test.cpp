@@ -119,7 +119,8 @@ TEST(ConvertAndSave, WorkbookToVcard) {
 
 TEST(ConvertAndSave, VcardToWorkbookAndCsvByTheSavePathAlone) {
     TempDir dir;
-    spit(dir / "phone.vcf", card("Anna Berg", "+79161234567", "anna@mail.example") + card("Boris", "", "b@mail.example"));
+    spit(dir / "phone.vcf",
+         card("Anna Berg", "+79161234567", "anna@mail.example") + card("Boris", "", "b@mail.example"));
     // The mapping and options play no part for a vCard input.
     const auto book = convert(dir / "phone.vcf", dir / "out.xlsx", json::object(), true, {{"sheet", 4u}});
     ASSERT_TRUE(book.resolved) << book.value;
@@ -240,8 +241,8 @@ TEST(SaveTemplate, OnlyToXlsx) {
     EXPECT_EQ(saved.value, (json{{"saved_path", dir / "template.XLSX"}, {"contact_count", 0}}));
     EXPECT_TRUE(is_zip(slurp(dir / "template.XLSX")));
 
-    for (const char* name : {"template.xls", "template", "template.", ".xlsx", "template.csv", "template.xlsx\\",
-                             "template.xlsx/"}) {
+    for (const char* name :
+         {"template.xls", "template", "template.", ".xlsx", "template.csv", "template.xlsx\\", "template.xlsx/"}) {
         EXPECT_EQ(save_template_to(dir / name).value,
                   (json{{"code", "invalid_input"}, {"message", "template path must end with .xlsx"}}))
             << name;

@@ -186,7 +186,8 @@ TEST(SaveFaults, AFullDiskFailsTheCommandWithIoAndKeepsTheOldTarget) {
     TempDir dir;
     const std::string input = dir / "list.csv";
     std::string csv = "Name;Phone\n";
-    for (int i = 0; i < 2000; ++i) csv += "Person " + std::to_string(i) + ";+7 900 " + std::to_string(1000000 + i) + "\n";
+    for (int i = 0; i < 2000; ++i)
+        csv += "Person " + std::to_string(i) + ";+7 900 " + std::to_string(1000000 + i) + "\n";
     spit(input, csv);
     const std::string target = dir / "out.vcf";
     spit(target, "old vcard");

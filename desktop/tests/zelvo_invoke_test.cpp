@@ -135,8 +135,8 @@ TEST(ZelvoInvoke, DrivesAWholeConversion) {
               "\"+79161234567\",\"anna@mail.example\"]],\"total_rows\":1,\"guessed_mapping\":{\"0\":"
               "\"full_name\",\"1\":\"phone\",\"2\":\"email\"}},\"vcf\":null}\n");
 
-    const Finished analyzed =
-        run_invoke({"analyze_file"}, "{\"path\":" + path + ",\"mapping\":{\"0\":\"full_name\",\"1\":\"phone\"}}");
+    const Finished analyzed = run_invoke({"analyze_file"},
+                                         "{\"path\":" + path + ",\"mapping\":{\"0\":\"full_name\",\"1\":\"phone\"}}");
     EXPECT_TRUE(analyzed.out.starts_with("resolve {\"analysis\":{\"total_data_rows\":1,\"contacts_found\":1,"))
         << analyzed.out;
 
@@ -146,8 +146,9 @@ TEST(ZelvoInvoke, DrivesAWholeConversion) {
     EXPECT_EQ(converted.out, "resolve {\"saved_path\":" + save + ",\"contact_count\":1}\n");
     EXPECT_TRUE(zelvo::test::slurp(dir / "list.vcf").starts_with("BEGIN:VCARD\r\n"));
 
-    const Finished refused = run_invoke({"convert_and_save", "{\"path\":" + path + ",\"save_path\":\"x.xlsx\","
-                                                             "\"exclude_duplicates\":true}"});
+    const Finished refused = run_invoke({"convert_and_save", "{\"path\":" + path +
+                                                                 ",\"save_path\":\"x.xlsx\","
+                                                                 "\"exclude_duplicates\":true}"});
     EXPECT_EQ(refused.out, "reject {\"code\":\"invalid_input\",\"message\":\"save path must end with .vcf\"}\n");
 
     const std::string template_path = nlohmann::json(dir / "t.xlsx").dump();

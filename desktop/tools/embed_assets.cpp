@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Entry> entries;
-    for (auto it = fs::recursive_directory_iterator(dist, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(dist, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
         if (!it->is_regular_file()) continue;
         auto bytes = read_file(it->path());
         if (!bytes) {
@@ -162,8 +162,7 @@ int main(int argc, char** argv) {
            "using namespace std::string_view_literals;\n\n";
     for (std::size_t i = 0; i < entries.size(); ++i)
         out << "// " << entries[i].key << ": " << entries[i].original.size() << " bytes\n"
-            << "constexpr std::string_view asset_" << i << " =" << literal(entries[i].compressed)
-            << "sv;\n\n";
+            << "constexpr std::string_view asset_" << i << " =" << literal(entries[i].compressed) << "sv;\n\n";
 
     out << "constexpr zelvo::host::Asset assets[] = {\n";
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -188,8 +187,7 @@ int main(int argc, char** argv) {
     }
     out << "\nconstexpr zelvo::host::PageHashes page_hashes[] = {\n";
     for (std::size_t i = 0; i < pages.size(); ++i)
-        out << "    {" << literal(pages[i].first) << "sv, {page_" << i << ", "
-            << pages[i].second.size() << "}},\n";
+        out << "    {" << literal(pages[i].first) << "sv, {page_" << i << ", " << pages[i].second.size() << "}},\n";
     if (pages.empty()) out << "    {\"\"sv, {}},\n";
     out << "};\n\n"
            "}  // namespace\n\n"

@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
 
     auto answer = std::make_shared<Answer>();
     std::future<std::string> line = answer->line.get_future();
-    zelvo::ipc::answer_invoke({argv[1], parse_body(std::move(text)), line_responder(answer)},
-                              zelvo::app_command_ops());
+    zelvo::ipc::answer_invoke({argv[1], parse_body(std::move(text)), line_responder(answer)}, zelvo::app_command_ops());
     answer.reset();
 
     try {

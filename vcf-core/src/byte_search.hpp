@@ -72,7 +72,8 @@ inline std::size_t count_any(std::string_view text, Bytes... bytes) {
             counters = _mm_sub_epi8(counters, match);  // a match is -1
         }
         const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #endif
     for (; r < n; ++r) count += ((t[r] == bytes) || ...);
@@ -115,7 +116,8 @@ private:
             tail.fill(0);
             bytes = static_cast<const char*>(std::memcpy(tail.data(), bytes, count));
         }
-        std::uint64_t hits = hits16(bytes) | hits16(bytes + 16) << 16 | hits16(bytes + 32) << 32 | hits16(bytes + 48) << 48;
+        std::uint64_t hits = hits16(bytes) | hits16(bytes + 16) << 16 | hits16(bytes + 32) << 32 |
+                             hits16(bytes + 48) << 48;
         if (count < 64) hits &= (std::uint64_t{1} << count) - 1;
         block_ = block;
         hits_ = hits;

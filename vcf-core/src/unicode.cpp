@@ -1,7 +1,7 @@
 #include "vcf_core/unicode.hpp"
 
-#include <unicode/uchar.h>
 #include <unicode/casemap.h>
+#include <unicode/uchar.h>
 
 #include "vcf_core/utf8.hpp"
 
@@ -22,8 +22,7 @@ bool is_ascii(std::string_view s) {
 
 // The root locale's mapping, as a UCaseMap opened with "" gives it, without
 // opening one per call.
-using CaseMapFn = int32_t (*)(const char*, uint32_t, const char*, int32_t, char*, int32_t, icu::Edits*,
-                              UErrorCode&);
+using CaseMapFn = int32_t (*)(const char*, uint32_t, const char*, int32_t, char*, int32_t, icu::Edits*, UErrorCode&);
 
 std::string map_case(std::string_view text, CaseMapFn fn) {
     std::string out(text.size() + text.size() / 2 + 4, '\0');

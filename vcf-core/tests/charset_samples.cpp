@@ -33,8 +33,8 @@ std::string hex(std::string_view bytes) {
 }
 
 void print(Encoding encoding, std::string_view bytes) {
-    const std::string line =
-        std::string(encoding_name(encoding)) + '\t' + hex(bytes) + '\t' + hex(decode_bytes(bytes, encoding)) + '\n';
+    const std::string line = std::string(encoding_name(encoding)) + '\t' + hex(bytes) + '\t' +
+                             hex(decode_bytes(bytes, encoding)) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
@@ -54,68 +54,85 @@ char fitting(Random& r, int low, int high) { return r.below(6) == 0 ? r.byte(0x0
 std::string piece(Encoding e, Random& r) {
     std::string s;
     switch (r.below(8)) {
-        case 0: return std::string(1, r.byte(0x00, 0xFF));
-        case 1: return std::string(1, r.byte(0x20, 0x7E));
-        default: break;
+    case 0: return std::string(1, r.byte(0x00, 0xFF));
+    case 1: return std::string(1, r.byte(0x20, 0x7E));
+    default: break;
     }
     switch (e) {
-        case gbk:
-        case gb18030:
+    case gbk:
+    case gb18030:
+        s += fitting(r, 0x81, 0xFE);
+        if (r.below(3) == 0) {
+            s += fitting(r, 0x40, 0xFE);
+        } else {
+            s += fitting(r, 0x30, 0x39);
             s += fitting(r, 0x81, 0xFE);
-            if (r.below(3) == 0) {
-                s += fitting(r, 0x40, 0xFE);
-            } else {
-                s += fitting(r, 0x30, 0x39);
-                s += fitting(r, 0x81, 0xFE);
-                s += fitting(r, 0x30, 0x39);
-            }
+            s += fitting(r, 0x30, 0x39);
+        }
+        break;
+    case big5:
+        s += fitting(r, 0x81, 0xFE);
+        s += r.below(2) == 0 ? fitting(r, 0x40, 0x7E) : fitting(r, 0xA1, 0xFE);
+        break;
+    case euc_jp:
+        switch (r.below(3)) {
+        case 0:
+            s += '\x8E';
+            s += fitting(r, 0xA1, 0xDF);
             break;
-        case big5:
-            s += fitting(r, 0x81, 0xFE);
-            s += r.below(2) == 0 ? fitting(r, 0x40, 0x7E) : fitting(r, 0xA1, 0xFE);
+        case 1:
+            s += '\x8F';
+            s += fitting(r, 0xA1, 0xFE);
+            s += fitting(r, 0xA1, 0xFE);
             break;
-        case euc_jp:
-            switch (r.below(3)) {
-                case 0: s += '\x8E'; s += fitting(r, 0xA1, 0xDF); break;
-                case 1: s += '\x8F'; s += fitting(r, 0xA1, 0xFE); s += fitting(r, 0xA1, 0xFE); break;
-                default: s += fitting(r, 0xA1, 0xFE); s += fitting(r, 0xA1, 0xFE); break;
-            }
-            break;
-        case iso_2022_jp: {
-            static constexpr std::string_view escapes[] = {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$@", "\x1B$B"};
-            switch (r.below(4)) {
-                case 0: s += escapes[r.below(5)]; break;
-                case 1: s += '\x1B'; s += r.below(2) == 0 ? '$' : '('; s += fitting(r, 0x40, 0x4A); break;
-                case 2: s += r.below(3) == 0 ? r.byte(0x0E, 0x0F) : '\x1B'; break;
-                default: s += fitting(r, 0x21, 0x7E); s += fitting(r, 0x21, 0x7E); break;
-            }
+        default:
+            s += fitting(r, 0xA1, 0xFE);
+            s += fitting(r, 0xA1, 0xFE);
             break;
         }
-        case shift_jis:
-            s += r.below(2) == 0 ? fitting(r, 0x81, 0x9F) : fitting(r, 0xE0, 0xFC);
-            s += r.below(2) == 0 ? fitting(r, 0x40, 0x7E) : fitting(r, 0x80, 0xFC);
+        break;
+    case iso_2022_jp: {
+        static constexpr std::string_view escapes[] = {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$@", "\x1B$B"};
+        switch (r.below(4)) {
+        case 0: s += escapes[r.below(5)]; break;
+        case 1:
+            s += '\x1B';
+            s += r.below(2) == 0 ? '$' : '(';
+            s += fitting(r, 0x40, 0x4A);
             break;
-        case euc_kr:
-            s += fitting(r, 0x81, 0xFE);
-            s += fitting(r, 0x41, 0xFE);
-            break;
-        case utf_8: {
-            const int length = r.between(2, 4);
-            s += length == 2 ? fitting(r, 0xC2, 0xDF) : length == 3 ? fitting(r, 0xE0, 0xEF) : fitting(r, 0xF0, 0xF4);
-            for (int i = 1; i < length && r.below(8) != 0; ++i) s += fitting(r, 0x80, 0xBF);
-            break;
-        }
-        case utf_16le:
-        case utf_16be: {
-            // Surrogates half of the time, a lone byte now and then.
-            const int unit = r.below(2) == 0 ? r.between(0xD800, 0xDFFF) : r.between(0, 0xFFFF);
-            const char high = static_cast<char>(unit >> 8);
-            const char low = static_cast<char>(unit & 0xFF);
-            s += e == utf_16be ? high : low;
-            if (r.below(10) != 0) s += e == utf_16be ? low : high;
+        case 2: s += r.below(3) == 0 ? r.byte(0x0E, 0x0F) : '\x1B'; break;
+        default:
+            s += fitting(r, 0x21, 0x7E);
+            s += fitting(r, 0x21, 0x7E);
             break;
         }
-        default: s += r.byte(0x80, 0xFF); break;
+        break;
+    }
+    case shift_jis:
+        s += r.below(2) == 0 ? fitting(r, 0x81, 0x9F) : fitting(r, 0xE0, 0xFC);
+        s += r.below(2) == 0 ? fitting(r, 0x40, 0x7E) : fitting(r, 0x80, 0xFC);
+        break;
+    case euc_kr:
+        s += fitting(r, 0x81, 0xFE);
+        s += fitting(r, 0x41, 0xFE);
+        break;
+    case utf_8: {
+        const int length = r.between(2, 4);
+        s += length == 2 ? fitting(r, 0xC2, 0xDF) : length == 3 ? fitting(r, 0xE0, 0xEF) : fitting(r, 0xF0, 0xF4);
+        for (int i = 1; i < length && r.below(8) != 0; ++i) s += fitting(r, 0x80, 0xBF);
+        break;
+    }
+    case utf_16le:
+    case utf_16be: {
+        // Surrogates half of the time, a lone byte now and then.
+        const int unit = r.below(2) == 0 ? r.between(0xD800, 0xDFFF) : r.between(0, 0xFFFF);
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        s += e == utf_16be ? high : low;
+        if (r.below(10) != 0) s += e == utf_16be ? low : high;
+        break;
+    }
+    default: s += r.byte(0x80, 0xFF); break;
     }
     return s;
 }
@@ -123,7 +140,8 @@ std::string piece(Encoding e, Random& r) {
 }  // namespace
 
 int main() {
-    constexpr Encoding sequenced[] = {gbk, gb18030, big5, euc_jp, iso_2022_jp, shift_jis, euc_kr, utf_8, utf_16be, utf_16le};
+    constexpr Encoding sequenced[] = {gbk,       gb18030, big5,  euc_jp,   iso_2022_jp,
+                                      shift_jis, euc_kr,  utf_8, utf_16be, utf_16le};
     Random random;
     for (const Encoding e : sequenced) {
         for (int a = 0; a < 256; ++a) {

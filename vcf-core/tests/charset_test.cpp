@@ -65,11 +65,15 @@ TEST(DecodeBytes, IndexesAndConverters) {
     const Case cases[] = {
         {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
         {"windows-1251", "\x98\x88", "\xC2\x98€"},
-        {"windows-1252", "\x80\x81\x8D\x8F\x90\x9D\xE9", "€\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D" "é"},
+        {"windows-1252", "\x80\x81\x8D\x8F\x90\x9D\xE9",
+         "€\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"
+         "é"},
         {"ISO-8859-1", "caf\xE9 \x80", "café €"},
         {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", "Привет"},
         {"KOI8-U", "\xAE\xBE\xA4", "ўЎє"},
-        {"windows-1253", "\xAA\xC1", "\xEF\xBF\xBD" "Α"},
+        {"windows-1253", "\xAA\xC1",
+         "\xEF\xBF\xBD"
+         "Α"},
         {"windows-1255", "\xCA", "\xD6\xBA"},
         {"windows-874", "\xA1\xDB\xFF", "ก\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"iso-8859-16", "\xA4\xAA\xE9", "€Șé"},
@@ -85,10 +89,22 @@ TEST(DecodeBytes, IndexesAndConverters) {
         {"ISO-2022-JP", "\x1B$B$\"\x1B(BA", "あA"},
         {"EUC-KR", "\xB0\xA1", "가"},
         {"UTF-16LE", "\xFF\xFE\x1F\x04\x40\x04"s, "\xEF\xBB\xBFПр"},  // the BOM stays a character
-        {"UTF-16LE", "A\x00\x00\xD8" "B\x00" "C"s, "A\xEF\xBF\xBD" "B\xEF\xBF\xBD"},
+        {"UTF-16LE",
+         "A\x00\x00\xD8"
+         "B\x00"
+         "C"s,
+         "A\xEF\xBF\xBD"
+         "B\xEF\xBF\xBD"},
         {"UTF-16LE", "\x3D\xD8\x00\xDE"s, "😀"},
-        {"UTF-16BE", "\x04\x1F\x00" "A"s, "ПA"},
-        {"UTF-8", "\xEF\xBB\xBF" "A", "\xEF\xBB\xBF" "A"},
+        {"UTF-16BE",
+         "\x04\x1F\x00"
+         "A"s,
+         "ПA"},
+        {"UTF-8",
+         "\xEF\xBB\xBF"
+         "A",
+         "\xEF\xBB\xBF"
+         "A"},
         {"UTF-8", "A\xC3\x28\xED\xA0\x80", "A\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"x-user-defined", "a\x80\xFF", "a\xEF\x9E\x80\xEF\x9F\xBF"},
         {"replacement", "abc", "\xEF\xBF\xBD"},
@@ -112,7 +128,8 @@ TEST(DecodeBytes, SingleByteEncodingsGiveOneCharacterPerOctet) {
         EXPECT_EQ(utf8::length(text), 128u) << encoding_name(encoding);
         // A missing table would give nothing but U+FFFD.
         std::size_t unmapped = 0;
-        for (std::size_t at = text.find("\xEF\xBF\xBD"); at != std::string::npos; at = text.find("\xEF\xBF\xBD", at + 3))
+        for (std::size_t at = text.find("\xEF\xBF\xBD"); at != std::string::npos;
+             at = text.find("\xEF\xBF\xBD", at + 3))
             ++unmapped;
         EXPECT_LT(unmapped, 64u) << encoding_name(encoding);
     }
@@ -144,9 +161,11 @@ TEST(DecodeBytes, MultiByteDecodersOfTheStandard) {
 
         {"EUC-JP", "\x86", "\uFFFD"},
         {"EUC-JP", "\x8E\xB1\xA1\xA1", "ｱ\u3000"},
-        {"EUC-JP", "\x8F\xB0\xA1", "丂"},  // JIS X 0212
+        {"EUC-JP", "\x8F\xB0\xA1", "丂"},                    // JIS X 0212
         {"EUC-JP", "\x8F\xB0\x1D\xC1\xCB", "\uFFFD\x1D阻"},  // back to JIS X 0208 after the error
-        {"EUC-JP", "\x8F\xA1\x41", "\uFFFD" "A"},
+        {"EUC-JP", "\x8F\xA1\x41",
+         "\uFFFD"
+         "A"},
         {"EUC-JP", "\xA4\xA2\xA4", "あ\uFFFD"},
 
         {"GBK", "\xA3\xA0", "\u3000"},
@@ -157,14 +176,20 @@ TEST(DecodeBytes, MultiByteDecodersOfTheStandard) {
         {"gb18030", "\x90\x30\x81\x30", "\U00010000"},
         {"gb18030", "\xE3\x32\x9A\x35", "\U0010FFFF"},
         {"gb18030", "\xE3\x32\x9A\x36", "\uFFFD"},
-        {"gb18030", "\x81\x30\x81\x41", "\uFFFD" "0丄"},  // three bytes given back
-        {"gb18030", "\x81\x30\x41", "\uFFFD" "0A"},
+        {"gb18030", "\x81\x30\x81\x41",
+         "\uFFFD"
+         "0丄"},  // three bytes given back
+        {"gb18030", "\x81\x30\x41",
+         "\uFFFD"
+         "0A"},
         {"gb18030", "\x81\x30", "\uFFFD"},
         {"gb18030", "\xFF", "\uFFFD"},
 
         {"Big5", "\x87\x40\x87\x45", "䏰𧉧"},  // Hong Kong, plane 2
         {"Big5", "\x88\x62\x88\xA5", "\u00CA\u0304\u00EA\u030C"},
-        {"Big5", "\x81\x41", "\uFFFD" "A"},
+        {"Big5", "\x81\x41",
+         "\uFFFD"
+         "A"},
         {"Big5", "\xA4\x40\x80", "一\uFFFD"},
 
         {"Shift_JIS", "\xF0\x40", "\uE000"},  // user-defined area
@@ -173,13 +198,21 @@ TEST(DecodeBytes, MultiByteDecodersOfTheStandard) {
         {"ISO-2022-JP", "\x1B$B0!\x1B(BA", "亜A"},
         {"ISO-2022-JP", "\x1B(J\x5C\x7E\x1B(B\x5C", "¥‾\\"},
         {"ISO-2022-JP", "\x1B(I!_", "\uFF61\uFF9F"},
-        {"ISO-2022-JP", "\x1B(B\x1B(JA", "\uFFFD" "A"},  // two escape sequences in a row
-        {"ISO-2022-JP", "\x1B$B0\x1B(BA", "\uFFFD" "A"},  // a lead byte cut short
+        {"ISO-2022-JP", "\x1B(B\x1B(JA",
+         "\uFFFD"
+         "A"},  // two escape sequences in a row
+        {"ISO-2022-JP", "\x1B$B0\x1B(BA",
+         "\uFFFD"
+         "A"},  // a lead byte cut short
         {"ISO-2022-JP", "\x1B$B\x0A", "\uFFFD"},
-        {"ISO-2022-JP", "\x1B(\x8C", "\uFFFD(\uFFFD"},  // no final byte: both read again
+        {"ISO-2022-JP", "\x1B(\x8C", "\uFFFD(\uFFFD"},        // no final byte: both read again
         {"ISO-2022-JP", "\x1B$B\x1B$Z!!", "\uFFFDぺ\u3000"},  // ... in the state before
         {"ISO-2022-JP", "\x1B$", "\uFFFD$"},
-        {"ISO-2022-JP", "\x1B" "A\x0E\x80", "\uFFFD" "A\uFFFD\uFFFD"},
+        {"ISO-2022-JP",
+         "\x1B"
+         "A\x0E\x80",
+         "\uFFFD"
+         "A\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
         const auto encoding = encoding_for_label(c.label);

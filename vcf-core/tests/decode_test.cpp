@@ -35,8 +35,12 @@ TEST(DecodeText, ByteOrderMarksAndFallbacks) {
         {"lead then lead", "\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"s, fffd + "\xF0\x9F\x98\x80"},
         {"lone lead at end", "\xFF\xFE\x41\x00\x3D\xD8"s, "A" + fffd},
         {"lead and odd byte at end give one mark", "\xFF\xFE\x3D\xD8\x41"s, fffd},
-        {"second utf16 mark stays", "\xFF\xFE\xFF\xFE\x41\x00"s, "\xEF\xBB\xBF" "A"},
-        {"second utf8 mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF\x41"s, "\xEF\xBB\xBF" "A"},
+        {"second utf16 mark stays", "\xFF\xFE\xFF\xFE\x41\x00"s,
+         "\xEF\xBB\xBF"
+         "A"},
+        {"second utf8 mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF\x41"s,
+         "\xEF\xBB\xBF"
+         "A"},
         {"utf8 mark, cut sequence", "\xEF\xBB\xBF\xC3"s, fffd},
         {"utf8 mark, valid text", "\xEF\xBB\xBF" + privet_utf8, privet_utf8},
         {"valid utf8 unchanged", privet_utf8, privet_utf8},
@@ -46,8 +50,7 @@ TEST(DecodeText, ByteOrderMarksAndFallbacks) {
         {"cut utf8 mark is windows-1251", "\xEF\xBB"s, "п»"},
         {"0x98 is U+0098", "\x98"s, "\xC2\x98"},
         {"windows-1251 specials", "\x80\x88\xB9\xA8\xB8\xFF"s, "Ђ€№Ёёя"},
-        {"one bad byte sends all to windows-1251", privet_utf8 + "\xFF",
-         "РџСЂРёРІРµС‚я"},
+        {"one bad byte sends all to windows-1251", privet_utf8 + "\xFF", "РџСЂРёРІРµС‚я"},
         {"overlong is not valid", "\xC0\xAF"s, "АЇ"},
         {"encoded surrogate is not valid", "\xED\xA0\x80"s, "н\xC2\xA0Ђ"},
     };
@@ -65,8 +68,14 @@ TEST(DecodeText, Utf8ReplacementPerMaximalSubpart) {
         {"two continuations", "\x80\xBF", fffd + fffd},
         {"C0 and C1 never lead", "\xC0\xAF", fffd + fffd},
         {"F5 never leads", "\xF5\x80", fffd + fffd},
-        {"cut three-byte", "\xE2\x82" "A", fffd + "A"},
-        {"cut four-byte", "\xF0\x9F\x98" "A", fffd + "A"},
+        {"cut three-byte",
+         "\xE2\x82"
+         "A",
+         fffd + "A"},
+        {"cut four-byte",
+         "\xF0\x9F\x98"
+         "A",
+         fffd + "A"},
         {"E0 needs A0..BF", "\xE0\x80\x80", fffd + fffd + fffd},
         {"ED surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
         {"F0 needs 90..BF", "\xF0\x8F\x80\x80", fffd + fffd + fffd + fffd},
@@ -114,7 +123,10 @@ TEST(DetectInputKind, ByExtensionThenContent) {
         {"name.", "BEGIN:VCARD", InputKind::vcard, ""},
         {"name.", "", std::nullopt, ""},
         {"FILE.PDF", "%PDF", std::nullopt, "pdf"},
-        {"utf16.txt", "\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s, InputKind::vcard, ""},
+        {"utf16.txt",
+         "\xFF\xFE"
+         "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s,
+         InputKind::vcard, ""},
         {"split.txt", "BEGIN:\nVCARD", std::nullopt, "txt"},
         {"colons.txt", "a:b:BEGIN:VCARD", InputKind::vcard, ""},
         {"end.txt", "xxbegin:vcard", InputKind::vcard, ""},
@@ -145,7 +157,10 @@ TEST(DetectInput, HandsOnTheTextItDecoded) {
         {"a.vcf", "BEGIN:VCARD", false},
         {"a.CSV", "BEGIN:VCARD", false},
         {"contacts", "BEGIN:VCARD\nFN:A\nEND:VCARD", true},
-        {"utf16.txt", "\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s, true},
+        {"utf16.txt",
+         "\xFF\xFE"
+         "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s,
+         true},
         {"cp1251.txt", "BEGIN:VCARD\nFN:\xCF\xF0\xE8\xE2\xE5\xF2", true},
     };
     for (const Case& c : cases) {
@@ -171,7 +186,10 @@ TEST(DecodeText, TextThatNeedsNoDecodingIsViewedInPlace) {
         {"empty", "", true},
         {"ASCII", "BEGIN:VCARD", true},
         {"with a UTF-8 mark", "\xEF\xBB\xBF" + privet_utf8, false},
-        {"UTF-16LE", "\xFF\xFE" "A\0"s, false},
+        {"UTF-16LE",
+         "\xFF\xFE"
+         "A\0"s,
+         false},
         {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", false},
     };
     for (const Case& c : cases) {

@@ -51,48 +51,68 @@ TEST(DuplicateGroups, KeysAndSuppressionOfSameRows) {
     const Case cases[] = {
         {"8 and +7 are one number, shown as first stored",
          {{"", "8 912 345-67-89"}, {"", "+7 (912) 345 67 89"}},
-         {{R::phone, "8 912 345-67-89", {2, 3}}}, 1, 2},
+         {{R::phone, "8 912 345-67-89", {2, 3}}},
+         1,
+         2},
         {"same phone, e-mail and name: one phone group",
          {{"Anna", "555 0100", "a@x.example"}, {"Anna", "555 0100", "a@x.example"}},
-         {{R::phone, "555 0100", {2, 3}}}, 1, 2},
+         {{R::phone, "555 0100", {2, 3}}},
+         1,
+         2},
         {"phone of A and B, e-mail of A, B and C",
          {{"", "555 0100", "a@x.example"}, {"", "555 0100", "a@x.example"}, {"", "", "a@x.example"}},
-         {{R::phone, "555 0100", {2, 3}}, {R::email, "a@x.example", {2, 3, 4}}}, 2, 3},
+         {{R::phone, "555 0100", {2, 3}}, {R::email, "a@x.example", {2, 3, 4}}},
+         2,
+         3},
         {"e-mail letter case",
          {{"", "", "Ann@X.example"}, {"", "", "ann@x.EXAMPLE"}},
-         {{R::email, "Ann@X.example", {2, 3}}}, 1, 2},
-        {"extensions play no part",
-         {{"", "555 0100 x1"}, {"", "555 0100 x2"}},
-         {{R::phone, "555 0100", {2, 3}}}, 1, 2},
-        {"short phones and names alone make no key",
-         {{"Anna", "12345"}, {"Anna", "12345"}},
-         {}, 0, 0},
-        {"same name, different phones",
-         {{"Anna Schmidt", "555 0100"}, {"anna  schmidt", "555 0200"}},
-         {}, 0, 0},
+         {{R::email, "Ann@X.example", {2, 3}}},
+         1,
+         2},
+        {"extensions play no part", {{"", "555 0100 x1"}, {"", "555 0100 x2"}}, {{R::phone, "555 0100", {2, 3}}}, 1, 2},
+        {"short phones and names alone make no key", {{"Anna", "12345"}, {"Anna", "12345"}}, {}, 0, 0},
+        {"same name, different phones", {{"Anna Schmidt", "555 0100"}, {"anna  schmidt", "555 0200"}}, {}, 0, 0},
         {"same name and phone: name_phone has the same rows",
          {{"Anna Schmidt", "555 0100"}, {"anna  schmidt", "555 0100"}},
-         {{R::phone, "555 0100", {2, 3}}}, 1, 2},
+         {{R::phone, "555 0100", {2, 3}}},
+         1,
+         2},
         {"three share a phone, two a name",
          {{"Anna Schmidt", "555 0100"}, {"Boris", "555 0100"}, {"Anna Schmidt", "555 0100"}},
-         {{R::phone, "555 0100", {2, 3, 4}}, {R::name_phone, "Anna Schmidt / 555 0100", {2, 4}}}, 2, 3},
+         {{R::phone, "555 0100", {2, 3, 4}}, {R::name_phone, "Anna Schmidt / 555 0100", {2, 4}}},
+         2,
+         3},
         {"name and e-mail",
          {{"Anna", "", "a@x.example"}, {"Anna", "", "A@x.example"}, {"Bo", "", "a@x.example"}},
-         {{R::email, "a@x.example", {2, 3, 4}}, {R::name_email, "Anna / a@x.example", {2, 3}}}, 2, 3},
+         {{R::email, "a@x.example", {2, 3, 4}}, {R::name_email, "Anna / a@x.example", {2, 3}}},
+         2,
+         3},
         {"one contact's two phones with one key count once",
          {{"", "8 912 345-67-89", "", "+7 912 345 67 89"}, {"", "79123456789"}},
-         {{R::phone, "8 912 345-67-89", {2, 3}}}, 1, 2},
+         {{R::phone, "8 912 345-67-89", {2, 3}}},
+         1,
+         2},
         {"a name group sits at its first contact, before later contacts' groups",
-         {{"Anna", "555 0100"}, {"Boris", "555 0100"}, {"Cleo", "555 0200"}, {"Anna", "555 0100"},
+         {{"Anna", "555 0100"},
+          {"Boris", "555 0100"},
+          {"Cleo", "555 0200"},
+          {"Anna", "555 0100"},
           {"Cleo", "555 0200"}},
-         {{R::phone, "555 0100", {2, 3, 5}}, {R::name_phone, "Anna / 555 0100", {2, 5}},
-          {R::phone, "555 0200", {4, 6}}}, 3, 5},
+         {{R::phone, "555 0100", {2, 3, 5}},
+          {R::name_phone, "Anna / 555 0100", {2, 5}},
+          {R::phone, "555 0200", {4, 6}}},
+         3,
+         5},
         {"name and e-mail keys match by their joined text",
          {{"a|b", "", "c@x.example"}, {"a", "", "b|c@x.example"}},
-         {{R::name_email, "a|b / c@x.example", {2, 3}}}, 1, 2},
+         {{R::name_email, "a|b / c@x.example", {2, 3}}},
+         1,
+         2},
         {"rows without content take no part",
          {{"", "555"}, {"", "555 0100"}, {}, {"", "555 0100"}},
-         {{R::phone, "555 0100", {3, 5}}}, 1, 2},
+         {{R::phone, "555 0100", {3, 5}}},
+         1,
+         2},
     };
     for (const Case& c : cases) {
         const DuplicateReport report = analyze_duplicates(with_header(c.data), name_phone_email);
@@ -107,9 +127,8 @@ TEST(DuplicateGroups, GroupsCarryPreviewsOfTheirMembers) {
     const DuplicateReport report = analyze_duplicates(
         with_header({{"Anna", "555 0100", "", "555 0200"}, {"Boris"}, {"Cleo", "555 0200"}}), name_phone_email);
     ASSERT_EQ(report.groups.size(), 1u);
-    EXPECT_EQ(report.groups[0].contacts,
-              (std::vector<ContactPreview>{{2, "Anna", "555 0100 \xC2\xB7 555 0200", "", ""},
-                                           {4, "Cleo", "555 0200", "", ""}}));
+    EXPECT_EQ(report.groups[0].contacts, (std::vector<ContactPreview>{{2, "Anna", "555 0100 \xC2\xB7 555 0200", "", ""},
+                                                                      {4, "Cleo", "555 0200", "", ""}}));
 }
 
 TEST(DuplicateGroups, ListsAtMostTwentyInFirstSeenOrder) {
@@ -153,8 +172,9 @@ TEST(ExactRepeats, EqualRowsWithContentAfterTheFirst) {
         {"unmapped column counts", {{"Anna", "1", "x"}, {"Anna", "1", "y"}}, {}},
         {"equal rows without content", {{"", "", "x"}, {"", "", "x"}}, {}},
         {"repeats wherever they stand", {{"Anna"}, {"Boris"}, {"Anna"}, {"Boris"}}, {3, 4}},
-        {"a header-like row only repeats a data row", {{"Name", "Phone", "E-mail", "Phone 2"},
-                                                      {"Name", "Phone", "E-mail", "Phone 2"}}, {2}},
+        {"a header-like row only repeats a data row",
+         {{"Name", "Phone", "E-mail", "Phone 2"}, {"Name", "Phone", "E-mail", "Phone 2"}},
+         {2}},
     };
     for (const Case& c : cases) {
         const auto rows = with_header(c.data);
@@ -169,8 +189,7 @@ TEST(ExactRepeats, RowsWithoutRepeatsKeepsTheRest) {
     EXPECT_EQ(rows_without_repeats(rows, {}), rows);
     const auto repeats = exact_repeat_rows(rows, mapping);
     EXPECT_EQ(repeats, (std::set<std::uint64_t>{3, 6}));
-    EXPECT_EQ(rows_without_repeats(rows, repeats),
-              with_header({{"Anna"}, {"", "x"}, {"", "x"}, {"Boris"}}));
+    EXPECT_EQ(rows_without_repeats(rows, repeats), with_header({{"Anna"}, {"", "x"}, {"", "x"}, {"Boris"}}));
     auto moved = rows;
     EXPECT_EQ(rows_without_repeats(std::move(moved), repeats), rows_without_repeats(rows, repeats));
     EXPECT_TRUE(moved.empty());

@@ -24,9 +24,7 @@ Contact noted(std::string note) {
 
 }  // namespace
 
-TEST(ContactsToCsv, EmptyListIsBomAndTitles) {
-    EXPECT_EQ(csv_of({}), std::string(bom) + std::string(title_record));
-}
+TEST(ContactsToCsv, EmptyListIsBomAndTitles) { EXPECT_EQ(csv_of({}), std::string(bom) + std::string(title_record)); }
 
 TEST(ContactsToCsv, QuotesOnlyWhereNeededAndNeutralisesEveryColumn) {
     struct Case {
@@ -44,8 +42,7 @@ TEST(ContactsToCsv, QuotesOnlyWhereNeededAndNeutralisesEveryColumn) {
         {"comma, tab\tand 'quote'", "comma, tab\tand 'quote'"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(csv_of({noted(c.note)}),
-                  std::string(bom) + std::string(title_record) + ";;N;;;;" + c.field + "\r\n")
+        EXPECT_EQ(csv_of({noted(c.note)}), std::string(bom) + std::string(title_record) + ";;N;;;;" + c.field + "\r\n")
             << c.note;
     }
 }

@@ -89,9 +89,8 @@ TEST(ContactTableLayout, RowValuesFollowTheColumns) {
     auto layout = contact_table_layout({a, b});
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->headers.size(), 14u);
-    EXPECT_EQ(contact_row_values(*layout, a),
-              (Titles{"Ann", "", "A", "+1 555 0100", "a@example.com", "Org", "Note", "12", "555 0102", "3", "555 0103",
-                      "", "a2@example.com", ""}));
+    EXPECT_EQ(contact_row_values(*layout, a), (Titles{"Ann", "", "A", "+1 555 0100", "a@example.com", "Org", "Note",
+                                                      "12", "555 0102", "3", "555 0103", "", "a2@example.com", ""}));
     EXPECT_EQ(contact_row_values(*layout, b),
               (Titles{"", "", "B", "", "", "", "", "", "", "", "", "", "b2@example.com", "b3@example.com"}));
 }
@@ -141,7 +140,10 @@ TEST(NeutralizeFormula, OnlyTheFourLeadingCharacters) {
         {" =1", " =1"},
         {"'=1", "'=1"},
         {"a=b", "a=b"},
-        {"\xEF\xBC\x9D" "1", "\xEF\xBC\x9D" "1"},  // fullwidth equals sign is no formula start
+        {"\xEF\xBC\x9D"
+         "1",
+         "\xEF\xBC\x9D"
+         "1"},  // fullwidth equals sign is no formula start
         {"\t=1", "\t=1"},
         {"123", "123"},
     };

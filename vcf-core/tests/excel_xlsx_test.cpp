@@ -74,7 +74,9 @@ struct Output {
 std::vector<Output> outputs() {
     return {
         {"contacts", bytes_or_fail(contacts_to_xlsx(sample_contacts())), sample_expected},
-        {"empty", bytes_or_fail(contacts_to_xlsx({})), {{std::vector<std::string>(sample_expected.grid[0].begin(), sample_expected.grid[0].begin() + 7)}, ""}},
+        {"empty",
+         bytes_or_fail(contacts_to_xlsx({})),
+         {{std::vector<std::string>(sample_expected.grid[0].begin(), sample_expected.grid[0].begin() + 7)}, ""}},
         {"template", bytes_or_fail(template_xlsx()), template_expected},
     };
 }
@@ -97,8 +99,8 @@ TEST(ContactsToXlsx, SheetCellsAndPane) {
 TEST(ContactsToXlsx, WidthsFitTheTexts) {
     const auto book = xlsx_probe::read(bytes_or_fail(contacts_to_xlsx(sample_contacts())));
     ASSERT_EQ(book.widths.size(), 15u);
-    EXPECT_EQ(book.widths[2], (std::pair<std::size_t, double>{2, 11}));   // "Full Name" beats 李小龍 (6)
-    EXPECT_EQ(book.widths[6], (std::pair<std::size_t, double>{6, 28}));   // widest line of the note
+    EXPECT_EQ(book.widths[2], (std::pair<std::size_t, double>{2, 11}));    // "Full Name" beats 李小龍 (6)
+    EXPECT_EQ(book.widths[6], (std::pair<std::size_t, double>{6, 28}));    // widest line of the note
     EXPECT_EQ(book.widths[13], (std::pair<std::size_t, double>{13, 18}));  // "'+b3@example.com"
 }
 

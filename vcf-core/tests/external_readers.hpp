@@ -10,8 +10,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <string>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -56,14 +56,16 @@ struct ScratchDir {
 
 inline std::string unhex(const std::string& hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
 constexpr const char* python = "/usr/bin/python3";
 
 inline bool have_openpyxl() {
-    return std::filesystem::exists(python) && run(std::string(python) + " -c 'import openpyxl' 2>/dev/null").has_value();
+    return std::filesystem::exists(python) &&
+           run(std::string(python) + " -c 'import openpyxl' 2>/dev/null").has_value();
 }
 
 // openpyxl prints one line per fact; texts travel as hex.

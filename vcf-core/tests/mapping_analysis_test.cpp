@@ -71,16 +71,18 @@ TEST(MappingWarnings, SuspiciousPhoneCells) {
     const Case cases[] = {
         {"+7 912 345-67-89 доб. 12", false, true},
         {"123 доб. 45", true, false},
-        {"7,91235E+10", true, false},  // eight digits, but the contact gets no phone
+        {"7,91235E+10", true, false},    // eight digits, but the contact gets no phone
         {"123 доб. 456", false, false},  // stored number '123' is too short
         {"1.e5 123456", true, false},
-        {"\xD9\xA1" "e5 123456", false, false},  // only ASCII digits make the shape; the phone still drops
+        {"\xD9\xA1"
+         "e5 123456",
+         false, false},  // only ASCII digits make the shape; the phone still drops
         {"123456 1e", false, true},
         {"12E3 45678", true, false},  // the exponent drops the phone as well
     };
     for (const Case& c : cases) {
-        const AnalysisReport report =
-            analyze_mapping(with_header({{"Anna", c.cell}}), {{0, K::full_name}, {1, K::phone}});
+        const AnalysisReport report = analyze_mapping(with_header({{"Anna", c.cell}}),
+                                                      {{0, K::full_name}, {1, K::phone}});
         EXPECT_EQ(find_warning(report, W::suspicious_phone) != nullptr, c.suspicious) << c.cell;
         EXPECT_EQ(find_warning(report, W::missing_channel) == nullptr, c.channel) << c.cell;
     }
@@ -89,12 +91,12 @@ TEST(MappingWarnings, SuspiciousPhoneCells) {
 TEST(MappingWarnings, InvalidEmailCells) {
     const ColumnMapping mapping{{0, K::full_name}, {1, K::email}, {2, K::email}};
     const auto rows = with_header({
-        {"A", "a@x.example", "broken"},             // 2: counts once
-        {"B", "bad", "worse"},                      // 3: counts once
-        {"C", "mailto: c@x.example"},               // 4: cell refused, contact keeps the address
-        {"", "bad"},                                // 5: no contact, only skipped
-        {"D", "   ", "d@x.example"},                // 6: blank cell never reported
-        {"E"},                                      // 7: columns beyond the row passed over
+        {"A", "a@x.example", "broken"},  // 2: counts once
+        {"B", "bad", "worse"},           // 3: counts once
+        {"C", "mailto: c@x.example"},    // 4: cell refused, contact keeps the address
+        {"", "bad"},                     // 5: no contact, only skipped
+        {"D", "   ", "d@x.example"},     // 6: blank cell never reported
+        {"E"},                           // 7: columns beyond the row passed over
     });
     const AnalysisReport report = analyze_mapping(rows, mapping);
     EXPECT_EQ(*find_warning(report, W::invalid_email), (Warning{W::invalid_email, Severity::warning, 3, {2, 3, 4}}));
@@ -104,9 +106,9 @@ TEST(MappingWarnings, InvalidEmailCells) {
 }
 
 TEST(MappingWarnings, BlankPhoneCellsAreNeverSuspicious) {
-    const AnalysisReport report =
-        analyze_mapping(with_header({{"Anna", " \xC2\xA0 ", "a@x.example"}, {"Boris", "", "b@x.example"}}),
-                        {{0, K::full_name}, {1, K::phone}, {2, K::email}, {5, K::phone}});
+    const AnalysisReport report = analyze_mapping(
+        with_header({{"Anna", " \xC2\xA0 ", "a@x.example"}, {"Boris", "", "b@x.example"}}),
+        {{0, K::full_name}, {1, K::phone}, {2, K::email}, {5, K::phone}});
     EXPECT_TRUE(report.warnings.empty());
 }
 
@@ -126,8 +128,7 @@ TEST(Previews, FirstEightWithTheirFields) {
     row.contact.extension = "12";
     row.contact.phones = {{"555 12 34", ""}};
     row.contact.organization = "ACME";
-    EXPECT_EQ(contact_preview(row),
-              (ContactPreview{5, "", "+7 999 123-45-67 ext. 12 \xC2\xB7 555 12 34", "", "ACME"}));
+    EXPECT_EQ(contact_preview(row), (ContactPreview{5, "", "+7 999 123-45-67 ext. 12 \xC2\xB7 555 12 34", "", "ACME"}));
     EXPECT_EQ(first_previews(std::vector<ContactRow>{row}, 8).size(), 1u);
     EXPECT_TRUE(first_previews(std::vector<ContactRow>{row}, 0).empty());
 }

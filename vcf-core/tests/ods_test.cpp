@@ -10,14 +10,16 @@ using namespace vcf_core;
 
 namespace {
 
-std::string ods_bytes(const std::string& tables, const std::string& mimetype = "application/vnd.oasis.opendocument.spreadsheet") {
+std::string ods_bytes(const std::string& tables,
+                      const std::string& mimetype = "application/vnd.oasis.opendocument.spreadsheet") {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
-        "<office:body><office:spreadsheet>" + tables + "</office:spreadsheet></office:body></office:document-content>";
+        "<office:body><office:spreadsheet>" +
+        tables + "</office:spreadsheet></office:body></office:document-content>";
     return zip_bytes({{"mimetype", mimetype}, {"content.xml", content}});
 }
 
@@ -52,9 +54,9 @@ TEST(OdsCells, EveryValueType) {
         "</table:table-row>";
     const auto read = read_rows(row + filler);
     ASSERT_TRUE(read) << read.error().message();
-    EXPECT_EQ(read->rows, (std::vector<Row>{{"0.15", "1234.5", "79123456789", "2024-01-01T18:00:00", "PT12H00M00S",
-                                             "FALSE", "", "a   b\tc\nd\nsecond & last", "from attribute", "hidden",
-                                             "untyped"}}));
+    EXPECT_EQ(read->rows,
+              (std::vector<Row>{{"0.15", "1234.5", "79123456789", "2024-01-01T18:00:00", "PT12H00M00S", "FALSE", "",
+                                 "a   b\tc\nd\nsecond & last", "from attribute", "hidden", "untyped"}}));
 }
 
 TEST(OdsCells, AStringCellsStoredValueHoldsOverItsParagraphs) {
@@ -69,7 +71,8 @@ TEST(OdsCells, AStringCellsStoredValueHoldsOverItsParagraphs) {
          "abc\ndef"},
         {"<table:table-cell office:value-type=\"string\" office:string-value=\"stored\"><text:p>shown</text:p></table:table-cell>",
          "stored"},
-        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\"><text:p>shown</text:p></table:table-cell>", ""},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\"><text:p>shown</text:p></table:table-cell>",
+         ""},
         {"<table:table-cell office:value-type=\"string\"><text:p>a  b</text:p></table:table-cell>", "a b"},
         // Only a string cell's value is its text.
         {"<table:table-cell office:string-value=\"stored\"><text:p>shown</text:p></table:table-cell>", "shown"},
@@ -122,8 +125,7 @@ TEST(OdsCells, ParagraphWhiteSpaceCollapsesAsInEveryOdfReader) {
         {"<text:p>a</text:p>\n  <text:p>  b</text:p>", "a\nb"},
         {"<text:p>a<text:tab/> <text:line-break/> b</text:p>", "a\t \n b"},
         // Spaces before any content are trimmed whatever white space comes first.
-        {"<text:p>\u3000<text:s text:c=\"6000\"/>x<text:s text:c=\"6000\"/>y</text:p>",
-         nullptr},
+        {"<text:p>\u3000<text:s text:c=\"6000\"/>x<text:s text:c=\"6000\"/>y</text:p>", nullptr},
     };
     for (const Case& c : cases) {
         const auto read = read_rows(std::string("<table:table-row><table:table-cell office:value-type=\"string\">") +
@@ -145,22 +147,31 @@ TEST(OdsRepeats, HonouredWithoutExpandingEmptyOnes) {
         {"repeated columns and rows",
          "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell/>"
          "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
-         "</table:table-row>" + filler,
+         "</table:table-row>" +
+             filler,
          {{"x", "x"}, {"x", "x"}}},
         {"values after a repeated empty block",
          "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell table:number-columns-repeated=\"5\"/></table:table-row>"
-         "<table:table-row><table:table-cell table:number-columns-repeated=\"2\"/>" + value + "</table:table-row>"
-         "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell/></table:table-row>"
-         "<table:table-row>" + value + "</table:table-row>" + filler,
+         "<table:table-row><table:table-cell table:number-columns-repeated=\"2\"/>" +
+             value +
+             "</table:table-row>"
+             "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell/></table:table-row>"
+             "<table:table-row>" +
+             value + "</table:table-row>" + filler,
          {{"", "", "7"}, {"", "", ""}, {"", "", ""}, {"7", "", ""}}},
         {"rows inside groups and header rows",
-         "<table:table-header-rows><table:table-row>" + value + "</table:table-row></table:table-header-rows>"
-         "<table:table-row-group><table:table-rows><table:table-row>" + value + "</table:table-row></table:table-rows>"
-         "</table:table-row-group>" + filler,
+         "<table:table-header-rows><table:table-row>" + value +
+             "</table:table-row></table:table-header-rows>"
+             "<table:table-row-group><table:table-rows><table:table-row>" +
+             value +
+             "</table:table-row></table:table-rows>"
+             "</table:table-row-group>" +
+             filler,
          {{"7"}, {"7"}}},
         {"spaces counted in the billions",
          "<table:table-row><table:table-cell office:value-type=\"string\"><text:p><text:s text:c=\"4000000000\"/>a"
-         "<text:s text:c=\"4000000000\"/>b</text:p></table:table-cell></table:table-row>" + filler,
+         "<text:s text:c=\"4000000000\"/>b</text:p></table:table-cell></table:table-row>" +
+             filler,
          {{"a" + std::string(4999, ' ')}}},
     };
     for (const Case& c : cases) {
@@ -190,7 +201,8 @@ TEST(OdsRepeats, HugeRepeatsOfValuesFailWithoutExpanding) {
          CoreError::invalid_input("too many columns (maximum 256)")},
         {"a long text over the largest range the table accepts",
          "<table:table-row table:number-rows-repeated=\"5001\"><table:table-cell table:number-columns-repeated=\"256\" "
-         "office:value-type=\"string\">" + text + "</table:table-cell></table:table-row>",
+         "office:value-type=\"string\">" +
+             text + "</table:table-cell></table:table-row>",
          CoreError::excel_read("sheet too large to read")},
     };
     for (const Case& c : cases) {
@@ -201,7 +213,11 @@ TEST(OdsRepeats, HugeRepeatsOfValuesFailWithoutExpanding) {
 }
 
 TEST(OdsSheets, NamesAndWhatIsNoSpreadsheet) {
-    const std::string bytes = ods_bytes(table("Contacts &amp; more", "") + table("Archive", "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>B</text:p></table:table-cell></table:table-row>"));
+    const std::string bytes = ods_bytes(
+        table("Contacts &amp; more", "") +
+        table(
+            "Archive",
+            "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>B</text:p></table:table-cell></table:table-row>"));
     const auto read = read_spreadsheet(bytes, 1);
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->sheets, (std::vector<std::string>{"Contacts & more", "Archive"}));
@@ -212,8 +228,9 @@ TEST(OdsSheets, NamesAndWhatIsNoSpreadsheet) {
     const auto damaged = read_spreadsheet(ods_bytes(table("S", "<table:table-row><table:table-cell>")), 0);
     EXPECT_EQ(damaged.error(), CoreError::excel_read("Cannot detect file format"));
     // The sheet is read while the sheets are listed: damage in a later one still keeps the file shut.
-    const std::string later = ods_bytes(table("A", "<table:table-row><table:table-cell office:value-type=\"string\">"
-                                                   "<text:p>A</text:p></table:table-cell></table:table-row>") +
+    const std::string later = ods_bytes(table("A",
+                                              "<table:table-row><table:table-cell office:value-type=\"string\">"
+                                              "<text:p>A</text:p></table:table-cell></table:table-row>") +
                                         table("B", "<table:table-row><table:table-cell>"));
     EXPECT_EQ(read_spreadsheet(later, 0).error(), CoreError::excel_read("Cannot detect file format"));
 }

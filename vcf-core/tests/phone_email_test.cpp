@@ -52,7 +52,10 @@ TEST(AddPhone, CleansSplitsAndDrops) {
         {"Tel.: +7 912 345-67-89", "", true, "+7 912 345-67-89", ""},
         {"+7 912 345-67-89 (mobile)", "", true, "+7 912 345-67-89 ()", ""},
         {"8.912.345.67.89", "", true, "89123456789", ""},
-        {"+7\xC2\xA0" "912\t345  67\xE3\x80\x80" "89", "", true, "+7 912 345 67 89", ""},
+        {"+7\xC2\xA0"
+         "912\t345  67\xE3\x80\x80"
+         "89",
+         "", true, "+7 912 345 67 89", ""},
         {"доб. 123", "", false, "", ""},
         {"#12", "", false, "", ""},
         {"x5", "", false, "", ""},
@@ -66,8 +69,12 @@ TEST(AddPhone, CleansSplitsAndDrops) {
         // A line feed before the extension is ordinary white space.
         {"555-0100\nx5", "", true, "555-0100", "5"},
         {"555-0100 x 5 \n", "", true, "555-0100", "5"},
-        {"555-0100 x\xC2\x85" "5", "", true, "555-0100", "5"},
-        {"555-0100 x\xE1\xA0\x8E" "5", "", true, "555-0100 5", ""},  // U+180E is no white space
+        {"555-0100 x\xC2\x85"
+         "5",
+         "", true, "555-0100", "5"},
+        {"555-0100 x\xE1\xA0\x8E"
+         "5",
+         "", true, "555-0100 5", ""},  // U+180E is no white space
     };
     for (const PhoneCase& c : cases) {
         Contact contact;
@@ -81,8 +88,8 @@ TEST(AddPhone, CleansSplitsAndDrops) {
         Contact further;
         further.phone = "1";
         add_phone(further, c.phone, c.extension);
-        const std::vector<Phone> want =
-            c.stored ? std::vector<Phone>{{c.number, c.want_extension}} : std::vector<Phone>{};
+        const std::vector<Phone> want = c.stored ? std::vector<Phone>{{c.number, c.want_extension}}
+                                                 : std::vector<Phone>{};
         EXPECT_EQ(further.phones, want) << c.phone;
         EXPECT_EQ(further.extension, "") << c.phone;
     }
@@ -118,9 +125,11 @@ TEST(AddPhone, SafeUnderConcurrentFirstUse) {
 TEST(PhoneExtension, MendedSearchFindsThePlainMatch) {
     // Random short texts, where the plain search is quick, must give the
     // same match with and without the mends against backtracking.
-    const std::string_view pieces[] = {"x",  "1",   "23", ";", ":", "=", "a",          "#",  ".",
-                                       "ext", "доб", "-",  "Э", ";ext=", "\xE1\xB2\x81", " ", "\n",
-                                       "\t", "\xC2\xA0", "\xE3\x80\x80", "          ", " \n  \n "};
+    const std::string_view pieces[] = {"x",          "1",       "23", ";",        ":",
+                                       "=",          "a",       "#",  ".",        "ext",
+                                       "доб",        "-",       "Э",  ";ext=",    "\xE1\xB2\x81",
+                                       " ",          "\n",      "\t", "\xC2\xA0", "\xE3\x80\x80",
+                                       "          ", " \n  \n "};
     std::mt19937 random(7);
     int matches = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -173,9 +182,17 @@ TEST(SciNotation, FindsExponentsAnywhere) {
         bool found;
     };
     const Case cases[] = {
-        {"7,91235E+10", true}, {"7.9e-3", true}, {"12E3", true}, {"tel 1.e5 x", true},
-        {"\xD9\xA3" "e5", true},  // any Unicode decimal digit
-        {"1e", false},         {"1e+", false},  {"e5", false},   {"+7 912 345", false},
+        {"7,91235E+10", true},
+        {"7.9e-3", true},
+        {"12E3", true},
+        {"tel 1.e5 x", true},
+        {"\xD9\xA3"
+         "e5",
+         true},  // any Unicode decimal digit
+        {"1e", false},
+        {"1e+", false},
+        {"e5", false},
+        {"+7 912 345", false},
     };
     for (const Case& c : cases) EXPECT_EQ(has_sci_notation(c.text), c.found) << c.text;
 }
@@ -258,7 +275,7 @@ TEST(AddEmail, StripsMailtoOnceAndFilesInOrder) {
         {"mailto: ann@host.example", "ann@host.example"},
         {"  MAILTO:ann@host.example  ", "ann@host.example"},
         {"mailto:mailto:ann@host.example", "mailto:ann@host.example"},  // one prefix goes
-        {"маilto:ann@host.example", "маilto:ann@host.example"},  // Cyrillic look-alikes stay
+        {"маilto:ann@host.example", "маilto:ann@host.example"},         // Cyrillic look-alikes stay
         {"mailto:", ""},
         {" \t ", ""},
         {"not an address", ""},

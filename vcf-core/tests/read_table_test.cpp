@@ -31,7 +31,7 @@ TEST(ReadTable, ReaderChosenByName) {
         bool csv;
     };
     const Case cases[] = {
-        {"LIST.CSV", true}, {"list.Csv", true}, {".csv", true},   {"list.csv.xlsx", false},
+        {"LIST.CSV", true}, {"list.Csv", true},   {".csv", true},       {"list.csv.xlsx", false},
         {"csv", false},     {"list.csvx", false}, {"list.xlsx", false}, {"list", false},
     };
     for (const Case& c : cases) {
@@ -48,8 +48,8 @@ TEST(ReadTable, ReaderChosenByName) {
 }
 
 TEST(ReadTable, Workbooks) {
-    const std::string two = xlsx_bytes({{"Contacts", sheet_rows(1, header_row) + sheet_rows(2, contact_row)},
-                                        {"Archive", ""}});
+    const std::string two = xlsx_bytes(
+        {{"Contacts", sheet_rows(1, header_row) + sheet_rows(2, contact_row)}, {"Archive", ""}});
     const auto first = read_table("book.xlsx", two, detect);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->rows, (Rows{{"Name", "Phone"}, {"Anna", "79123456789"}, {"Anna", "79123456789"}}));

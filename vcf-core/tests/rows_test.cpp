@@ -64,8 +64,8 @@ TEST(RowToContact, LowestNonBlankColumnOfAKindWins) {
 TEST(RowToContact, CutsTextsToTheirLimits) {
     const Row row{std::string(300, 'a'), std::string(6000, 'n'), std::string(300, 'o'),
                   std::string(2000, 'x') + "@host.example", "Я" + std::string(299, 'b')};
-    const Contact c = row_to_contact(row, {{0, K::first_name}, {1, K::note}, {2, K::organization},
-                                           {3, K::email}, {4, K::last_name}});
+    const Contact c = row_to_contact(
+        row, {{0, K::first_name}, {1, K::note}, {2, K::organization}, {3, K::email}, {4, K::last_name}});
     EXPECT_EQ(c.first_name.size(), 255u);
     EXPECT_EQ(c.note.size(), 5000u);
     EXPECT_EQ(c.organization.size(), 255u);
@@ -90,23 +90,28 @@ TEST(RowToContact, PairsPhoneAndExtensionColumnsInOrder) {
         {"phones 2 and 5, extensions 1 and 3",
          {"", "11", "555 0001", "33", "", "555 0005"},
          {{1, K::extension}, {2, K::phone}, {3, K::extension}, {5, K::phone}},
-         "555 0001", "11", {{"555 0005", "33"}}},
+         "555 0001",
+         "11",
+         {{"555 0005", "33"}}},
         {"an empty phone cell still uses its extension",
          {"", "", "22", "555 0003", "44"},
          {{1, K::phone}, {2, K::extension}, {3, K::phone}, {4, K::extension}},
-         "555 0003", "44", {}},
+         "555 0003",
+         "44",
+         {}},
         {"more phones than extensions",
          {"555 0000", "7", "555 0002 x9", "555 0003"},
          {{0, K::phone}, {1, K::extension}, {2, K::phone}, {3, K::phone}},
-         "555 0000", "7", {{"555 0002", "9"}, {"555 0003", ""}}},
+         "555 0000",
+         "7",
+         {{"555 0002", "9"}, {"555 0003", ""}}},
         {"extension text is passed uncut, digits kept",
          {"555 0000", "  ext. 1 2 "},
          {{0, K::phone}, {1, K::extension}},
-         "555 0000", "12", {}},
-        {"extension column beyond the row",
-         {"555 0000"},
-         {{0, K::phone}, {9, K::extension}},
-         "555 0000", "", {}},
+         "555 0000",
+         "12",
+         {}},
+        {"extension column beyond the row", {"555 0000"}, {{0, K::phone}, {9, K::extension}}, "555 0000", "", {}},
     };
     for (const Case& c : cases) {
         const Contact contact = row_to_contact(c.row, c.mapping);
@@ -144,8 +149,8 @@ TEST(ContactsFromRows, KeepsOrderDropsNumbers) {
 
 // Built in place, the conversion's list holds what the numbered list holds.
 TEST(ContactsWithContent, SameAsTheNumberedListWithoutNumbers) {
-    const ColumnMapping mapping{{0, K::full_name}, {1, K::phone}, {2, K::extension}, {3, K::phone},
-                                {4, K::email},     {5, K::email}};
+    const ColumnMapping mapping{{0, K::full_name}, {1, K::phone}, {2, K::extension},
+                                {3, K::phone},     {4, K::email}, {5, K::email}};
     const auto rows = with_header({{"Anna", "555 0100", "12", "8 912 345-67-89", "a@x.example", "b@x.example"},
                                    {},
                                    {"", "", "", "", "", "", "ACME"},
@@ -159,8 +164,8 @@ TEST(ContactsWithContent, SameAsTheNumberedListWithoutNumbers) {
 
 // One record serves every row: nothing of an earlier row may stay in it.
 TEST(ForEachContact, SameContactsAsTheListThoughOneRecordIsReused) {
-    const ColumnMapping mapping{{0, K::first_name}, {1, K::last_name}, {2, K::full_name}, {3, K::phone},
-                                {4, K::extension},  {5, K::phone},     {6, K::email},     {7, K::email},
+    const ColumnMapping mapping{{0, K::first_name},   {1, K::last_name}, {2, K::full_name}, {3, K::phone},
+                                {4, K::extension},    {5, K::phone},     {6, K::email},     {7, K::email},
                                 {8, K::organization}, {9, K::note}};
     const std::string long_name(40, 'n');
     const auto rows = with_header({

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "table/csv_table.hpp"
-#include "vcf_core/table.hpp"
 #include "table_test_support.hpp"
+#include "vcf_core/table.hpp"
 
 using namespace vcf_core;
 using namespace table_test;
@@ -55,7 +55,10 @@ TEST(ContentMapping, RowZeroCells) {
         {{"12345", "Anna"}, {}},
         {{"Phone", "anna@host.example"}, {{0, K::full_name}, {1, K::email}}},
         {{"2024-01-01", "12.03.2024", "123456.78"}, {{0, K::phone}, {1, K::phone}, {2, K::phone}}},
-        {{"", "42", "Анна", "Boris", "(495)\xC2\xA0" "123 4567"}, {{2, K::full_name}, {4, K::phone}}},
+        {{"", "42", "Анна", "Boris",
+          "(495)\xC2\xA0"
+          "123 4567"},
+         {{2, K::full_name}, {4, K::phone}}},
         {{"#1", "123456", "Anna"}, {{1, K::phone}, {2, K::full_name}}},  // a cell without a letter is no name
         {{"123456x"}, {}},
     };
@@ -72,24 +75,50 @@ TEST(ReadCsvTable, HeaderDecision) {
         bool has_header;
     };
     const Case cases[] = {
-        {"header row", "Name;Phone;Email\nAnna;123456;a@b.example", detect,
+        {"header row",
+         "Name;Phone;Email\nAnna;123456;a@b.example",
+         detect,
          {{"Name", "Phone", "Email"}, {"Anna", "123456", "a@b.example"}},
-         {{0, K::full_name}, {1, K::phone}, {2, K::email}}, true},
-        {"headerless: letters row in front", "Anna;+7 912 345-67-89;anna@host.example", detect,
+         {{0, K::full_name}, {1, K::phone}, {2, K::email}},
+         true},
+        {"headerless: letters row in front",
+         "Anna;+7 912 345-67-89;anna@host.example",
+         detect,
          {{"A", "B", "C"}, {"Anna", "+7 912 345-67-89", "anna@host.example"}},
-         {{0, K::full_name}, {1, K::phone}, {2, K::email}}, false},
+         {{0, K::full_name}, {1, K::phone}, {2, K::email}},
+         false},
         {"no mapping at all", "Anna;Berlin", detect, {{"A", "B"}, {"Anna", "Berlin"}}, {}, false},
-        {"e-mail in row 0 makes it data", "Phone;anna@host.example", detect,
-         {{"A", "B"}, {"Phone", "anna@host.example"}}, {{0, K::full_name}, {1, K::email}}, false},
-        {"caller says header", "Phone;anna@host.example", header_on, {{"Phone", "anna@host.example"}},
-         {{0, K::phone}}, true},
+        {"e-mail in row 0 makes it data",
+         "Phone;anna@host.example",
+         detect,
+         {{"A", "B"}, {"Phone", "anna@host.example"}},
+         {{0, K::full_name}, {1, K::email}},
+         false},
+        {"caller says header",
+         "Phone;anna@host.example",
+         header_on,
+         {{"Phone", "anna@host.example"}},
+         {{0, K::phone}},
+         true},
         {"caller says no header", "Name;Phone", header_off, {{"A", "B"}, {"Name", "Phone"}}, {}, false},
-        {"short header filled up", "Name;Phone\nAnna;123;x", detect,
-         {{"Name", "Phone", "C"}, {"Anna", "123", "x"}}, {{0, K::full_name}, {1, K::phone}}, true},
-        {"empty header cells kept", "Name;;\nAnna;1;2;3", detect,
-         {{"Name", "", "", "D"}, {"Anna", "1", "2", "3"}}, {{0, K::full_name}}, true},
-        {"short data rows kept as read", "Name;Phone;Email\nAnna\n", detect,
-         {{"Name", "Phone", "Email"}, {"Anna"}}, {{0, K::full_name}, {1, K::phone}, {2, K::email}}, true},
+        {"short header filled up",
+         "Name;Phone\nAnna;123;x",
+         detect,
+         {{"Name", "Phone", "C"}, {"Anna", "123", "x"}},
+         {{0, K::full_name}, {1, K::phone}},
+         true},
+        {"empty header cells kept",
+         "Name;;\nAnna;1;2;3",
+         detect,
+         {{"Name", "", "", "D"}, {"Anna", "1", "2", "3"}},
+         {{0, K::full_name}},
+         true},
+        {"short data rows kept as read",
+         "Name;Phone;Email\nAnna\n",
+         detect,
+         {{"Name", "Phone", "Email"}, {"Anna"}},
+         {{0, K::full_name}, {1, K::phone}, {2, K::email}},
+         true},
     };
     for (const Case& c : cases) {
         const Table t = csv_ok(c.text, c.options);
@@ -113,8 +142,7 @@ TEST(ReadCsvTable, FailuresInOrder) {
         {"256 columns", wide_record(256), detect, std::nullopt, 2},
         {"257 columns", wide_record(257), detect, too_many_columns()},
         {"257 columns in a later row", "a;b\n" + wide_record(257), detect, too_many_columns()},
-        {"reader's limit before the width", records(10002) + wide_record(300), detect,
-         CoreError::too_many_rows(10000)},
+        {"reader's limit before the width", records(10002) + wide_record(300), detect, CoreError::too_many_rows(10000)},
         {"width before the final limit", records(10000) + wide_record(257), detect, too_many_columns()},
         {"empty file", "", detect, CoreError::empty_result()},
         {"blank lines only", "\n \r\n,,,\r\r", header_on, CoreError::empty_result()},
@@ -145,10 +173,21 @@ TEST(AssembleTable, WorkbookRows) {
         {"empty sheet of two", {}, two, detect, std::nullopt, {{}}, false},
         {"empty sheet of two, caller's header", {}, two, header_on, std::nullopt, {{}}, true},
         {"empty sheet of two, no header", {}, two, header_off, std::nullopt, {{}}, false},
-        {"blank row 0 stays data", {{"", ""}, {"Anna", "1"}}, {"S"}, detect, std::nullopt,
-         {{"A", "B"}, {"", ""}, {"Anna", "1"}}, false},
-        {"5,001 rows with header", Rows(5001, Row{"Name"}), {"S"}, detect, std::nullopt, Rows(5001, Row{"Name"}),
-         true, {{0, K::full_name}}},
+        {"blank row 0 stays data",
+         {{"", ""}, {"Anna", "1"}},
+         {"S"},
+         detect,
+         std::nullopt,
+         {{"A", "B"}, {"", ""}, {"Anna", "1"}},
+         false},
+        {"5,001 rows with header",
+         Rows(5001, Row{"Name"}),
+         {"S"},
+         detect,
+         std::nullopt,
+         Rows(5001, Row{"Name"}),
+         true,
+         {{0, K::full_name}}},
         {"5,001 rows without header", Rows(5001, Row{"Anna"}), {"S"}, detect, CoreError::too_many_rows(5000)},
     };
     for (const Case& c : cases) {

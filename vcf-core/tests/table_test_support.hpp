@@ -22,8 +22,8 @@ inline const vcf_core::TableOptions header_on{true, 0};
 inline const vcf_core::TableOptions header_off{false, 0};
 
 // The expected failure, or a table of `rows` rows.
-inline void expect_outcome(const vcf_core::Result<vcf_core::Table>& got, const std::optional<vcf_core::CoreError>& error,
-                           std::size_t rows, const char* what) {
+inline void expect_outcome(const vcf_core::Result<vcf_core::Table>& got,
+                           const std::optional<vcf_core::CoreError>& error, std::size_t rows, const char* what) {
     if (error) {
         ASSERT_FALSE(got.has_value()) << what;
         EXPECT_EQ(got.error(), *error) << what;

@@ -48,9 +48,15 @@ TEST(CleanText, NeverExceedsItsLimit) {
 }
 
 TEST(TextFilters, KeepAndDropCharacters) {
-    EXPECT_EQ(strip_control_chars("a\x1B" "b\x7F" "c\t\n\r\xC2\x85\xC2\x9F"), "abc\t\n\r\xC2\x85\xC2\x9F");
+    EXPECT_EQ(strip_control_chars("a\x1B"
+                                  "b\x7F"
+                                  "c\t\n\r\xC2\x85\xC2\x9F"),
+              "abc\t\n\r\xC2\x85\xC2\x9F");
     EXPECT_EQ(keep_phone_chars("Tel.: +7 (912) 345-67-89"), " +7 (912) 345-67-89");
-    EXPECT_EQ(keep_phone_chars("1\xC2\xA0" "2/3#4*\xD9\xA3"), "1\xC2\xA0" "234");  // Arabic-Indic three drops
+    EXPECT_EQ(keep_phone_chars("1\xC2\xA0"
+                               "2/3#4*\xD9\xA3"),
+              "1\xC2\xA0"
+              "234");  // Arabic-Indic three drops
     EXPECT_EQ(digits_only("+7 (912) ext. 5"), "79125");
 }
 
@@ -117,9 +123,12 @@ TEST(Keys, NameAndPhone) {
         std::optional<std::string> key;
     };
     const Case cases[] = {
-        {"8 (912) 345-67-89", "79123456789"}, {"+7 912 345 67 89", "79123456789"},
-        {"88001234567", "78001234567"},       {"12345", std::nullopt},
-        {"123456", "123456"},                 {"812345678901", "812345678901"},
+        {"8 (912) 345-67-89", "79123456789"},
+        {"+7 912 345 67 89", "79123456789"},
+        {"88001234567", "78001234567"},
+        {"12345", std::nullopt},
+        {"123456", "123456"},
+        {"812345678901", "812345678901"},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -173,9 +182,9 @@ TEST(Utf8, Validity) {
         bool valid;
     };
     const Case cases[] = {
-        {"", true},        {"abc", true},          {"\xD0\x96", true},     {"\xF4\x8F\xBF\xBF", true},
+        {"", true},          {"abc", true},           {"\xD0\x96", true},          {"\xF4\x8F\xBF\xBF", true},
         {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xE2\x82", false},
-        {"\x80", false},   {"\xFF", false},
+        {"\x80", false},     {"\xFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8::is_valid(c.in), c.valid);
 }
@@ -226,14 +235,15 @@ bool well_formed(std::string_view s) {
 // around a block's edge and at the very end, against the table.
 TEST(Utf8, LongTextsAgreeWithTheTable) {
     const std::string before(60, 'a');
-    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
-                                   0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                   0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
     std::size_t checked = 0;
     auto check = [&](const std::string& piece) {
         for (const std::size_t shift : {0, 1, 3, 4, 5, 13, 14, 15}) {
             for (const bool at_end : {false, true}) {
                 const std::string text = before + std::string(shift, 'b') + piece + (at_end ? "" : "\xD0\x96tail");
-                ASSERT_EQ(utf8::is_valid(text), well_formed(text)) << testing::PrintToString(piece) << " shift " << shift;
+                ASSERT_EQ(utf8::is_valid(text), well_formed(text))
+                    << testing::PrintToString(piece) << " shift " << shift;
                 ++checked;
             }
         }
@@ -252,8 +262,15 @@ TEST(Utf8, LongTextsAgreeWithTheTable) {
 
 // Random mixed-script texts with a byte spoiled now and then.
 TEST(Utf8, RandomLongTextsAgreeWithTheTable) {
-    const std::string_view pieces[] = {"a", " ", "\xD0\x96", "\xCE\xB1", "\xE4\xB8\xAD", "\xE2\x82\xAC",
-                                       "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD"};
+    const std::string_view pieces[] = {"a",
+                                       " ",
+                                       "\xD0\x96",
+                                       "\xCE\xB1",
+                                       "\xE4\xB8\xAD",
+                                       "\xE2\x82\xAC",
+                                       "\xF0\x9F\x98\x80",
+                                       "\xF4\x8F\xBF\xBF",
+                                       "\xEF\xBF\xBD"};
     std::uint64_t state = 7;
     auto next = [&] { return state = state * 6364136223846793005u + 1442695040888963407u, state >> 33; };
     for (int round = 0; round < 20000; ++round) {
@@ -317,7 +334,7 @@ TEST(Unicode, TrimAtEveryKindOfEnd) {
     };
     const Case cases[] = {
         {"x", "x"},
-        {"\xE1\x9A\x80x\xE1\x9A\x80", "x"},       // U+1680 starts with a lead byte of letters too
+        {"\xE1\x9A\x80x\xE1\x9A\x80", "x"},            // U+1680 starts with a lead byte of letters too
         {"\xE3\x80\x80\xE3\x81\x95", "\xE3\x81\x95"},  // U+3000 before a kana
         {"\xC2\xA0\xD0\x96\xC2\x85", "\xD0\x96"},
         {"\xD0\x96 ", "\xD0\x96"},

@@ -61,7 +61,8 @@ TEST(ParseVcf, CardsAndLines) {
         {"folded END:VCARD", "BEGIN:VCARD\r\nFN:A\r\nEND:VC\r\n ARD\r\n", {a}},
         {"soft break swallows END:VCARD", "BEGIN:VCARD\nFN:A\nNOTE;ENCODING=QUOTED-PRINTABLE:x=\nEND:VCARD\n", {}},
         {"organization and note alone", "BEGIN:VCARD\nORG:Acme\nNOTE:n\nEND:VCARD\n", {}},
-        {"invalid UTF-8 is repaired", "BEGIN:VCARD\nFN:A\xFF\nEND:VCARD\n",
+        {"invalid UTF-8 is repaired",
+         "BEGIN:VCARD\nFN:A\xFF\nEND:VCARD\n",
          {Contact{.first_name = "A\xEF\xBF\xBD", .full_name = "A\xEF\xBF\xBD"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(parsed(c.text), c.contacts) << c.what;
@@ -74,56 +75,79 @@ TEST(ParseVcf, Properties) {
         Contact contact;
     };
     const Case cases[] = {
-        {"N with five parts", "BEGIN:VCARD\nN:Orlov;Ivan;;;\nEND:VCARD\n",
+        {"N with five parts",
+         "BEGIN:VCARD\nN:Orlov;Ivan;;;\nEND:VCARD\n",
          {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov"}},
         {"N without ';'", "BEGIN:VCARD\nN:Orlov\nEND:VCARD\n", {.last_name = "Orlov", .full_name = "Orlov"}},
-        {"second N sets both", "BEGIN:VCARD\nN:Orlov;Ivan\nN:Petrov\nEND:VCARD\n",
+        {"second N sets both",
+         "BEGIN:VCARD\nN:Orlov;Ivan\nN:Petrov\nEND:VCARD\n",
          {.last_name = "Petrov", .full_name = "Petrov"}},
-        {"N split before unescaping", "BEGIN:VCARD\nN:O\\;Brien;Ivan;;;\nEND:VCARD\n",
+        {"N split before unescaping",
+         "BEGIN:VCARD\nN:O\\;Brien;Ivan;;;\nEND:VCARD\n",
          {.first_name = "Brien", .last_name = "O\\", .full_name = "Brien O\\"}},
-        {"FN alone splits", "BEGIN:VCARD\nFN:Ivan Orlov\nEND:VCARD\n",
+        {"FN alone splits",
+         "BEGIN:VCARD\nFN:Ivan Orlov\nEND:VCARD\n",
          {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov"}},
-        {"first non-empty FN", "BEGIN:VCARD\nFN:\nFN:  \nFN:Ivan\nFN:Other\nEND:VCARD\n",
+        {"first non-empty FN",
+         "BEGIN:VCARD\nFN:\nFN:  \nFN:Ivan\nFN:Other\nEND:VCARD\n",
          {.first_name = "Ivan", .full_name = "Ivan"}},
-        {"ORG parts", named("ORG:Acme;Sales\nORG:Other\n"),
+        {"ORG parts",
+         named("ORG:Acme;Sales\nORG:Other\n"),
          {.first_name = "X", .full_name = "X", .organization = "Acme Sales"}},
-        {"escaped ORG part", named("ORG:Acme\\;Sales\n"),
+        {"escaped ORG part",
+         named("ORG:Acme\\;Sales\n"),
          {.first_name = "X", .full_name = "X", .organization = "Acme Sales"}},
-        {"escapes", named("NOTE:a\\,b\\nc\\Nd\\\\e\\;\n"),
+        {"escapes",
+         named("NOTE:a\\,b\\nc\\Nd\\\\e\\;\n"),
          {.first_name = "X", .full_name = "X", .note = "a,b\nc\nd\\e;"}},
-        {"unknown escape and final backslash", named("NOTE:50\\% \\\n"),
+        {"unknown escape and final backslash",
+         named("NOTE:50\\% \\\n"),
          {.first_name = "X", .full_name = "X", .note = "50\\% \\"}},
-        {"control characters", named("NOTE:a\x01" "b\tc\x7F\x1B" "d\n"),
+        {"control characters",
+         named("NOTE:a\x01"
+               "b\tc\x7F\x1B"
+               "d\n"),
          {.first_name = "X", .full_name = "X", .note = "ab\tcd"}},
-        {"first non-empty NOTE", named("NOTE:\\n\nNOTE:n\nNOTE:m\n"),
+        {"first non-empty NOTE",
+         named("NOTE:\\n\nNOTE:n\nNOTE:m\n"),
          {.first_name = "X", .full_name = "X", .note = "n"}},
-        {"unfolding drops all leading white space", named("NOTE:Hel\n   lo\n\t \xC2\xA0 world\n"),
+        {"unfolding drops all leading white space",
+         named("NOTE:Hel\n   lo\n\t \xC2\xA0 world\n"),
          {.first_name = "X", .full_name = "X", .note = "Helloworld"}},
         {"continuation of an empty line", named("NOTE:a\n\n b\n"), {.first_name = "X", .full_name = "X", .note = "a"}},
         {"quoted-printable UTF-8 with soft break",
          named("NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=D0=9F=D1=80=D0=B8=\n=D0=B2=D0=B5=D1=82\n"),
          {.first_name = "X", .full_name = "X", .note = "Привет"}},
-        {"quoted-printable windows-1251", named("NOTE;CHARSET=windows-1251;ENCODING=quoted-printable:=CF=F0=E8=E2=E5=F2\n"),
+        {"quoted-printable windows-1251",
+         named("NOTE;CHARSET=windows-1251;ENCODING=quoted-printable:=CF=F0=E8=E2=E5=F2\n"),
          {.first_name = "X", .full_name = "X", .note = "Привет"}},
-        {"unknown charset is UTF-8", named("NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=x-none:=D0=9F\n"),
+        {"unknown charset is UTF-8",
+         named("NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=x-none:=D0=9F\n"),
          {.first_name = "X", .full_name = "X", .note = "П"}},
-        {"quoted parameter joins and decodes nothing", named("NOTE;ENCODING=\"QUOTED-PRINTABLE\":a=3D=\nb\n"),
+        {"quoted parameter joins and decodes nothing",
+         named("NOTE;ENCODING=\"QUOTED-PRINTABLE\":a=3D=\nb\n"),
          {.first_name = "X", .full_name = "X", .note = "a=3D="}},
-        {"base64 stays", named("NOTE;ENCODING=BASE64:SGVsbG8=\n"),
+        {"base64 stays",
+         named("NOTE;ENCODING=BASE64:SGVsbG8=\n"),
          {.first_name = "X", .full_name = "X", .note = "SGVsbG8="}},
-        {"encoded word", "BEGIN:VCARD\nFN:=?UTF-8?Q?Ivan_Orlov?=\nEND:VCARD\n",
+        {"encoded word",
+         "BEGIN:VCARD\nFN:=?UTF-8?Q?Ivan_Orlov?=\nEND:VCARD\n",
          {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov"}},
-        {"other encoded words stay", "BEGIN:VCARD\nFN:=?ISO-8859-1?Q?Ivan?=\nEND:VCARD\n",
+        {"other encoded words stay",
+         "BEGIN:VCARD\nFN:=?ISO-8859-1?Q?Ivan?=\nEND:VCARD\n",
          {.first_name = "=?ISO-8859-1?Q?Ivan?=", .full_name = "=?ISO-8859-1?Q?Ivan?="}},
-        {"phone with extension", "BEGIN:VCARD\nTEL;VALUE=uri;TYPE=voice:tel:+7(999)123-45-67;ext=123\nEND:VCARD\n",
+        {"phone with extension",
+         "BEGIN:VCARD\nTEL;VALUE=uri;TYPE=voice:tel:+7(999)123-45-67;ext=123\nEND:VCARD\n",
          {.phone = "+7(999)123-45-67", .extension = "123"}},
         {"phones and e-mails in order",
          "BEGIN:VCARD\nTEL:+1 555 0100\nTEL:bad\nTEL:+1 555 0101\nEMAIL:no\nEMAIL;TYPE=INTERNET:MailTo:a@x.example\n"
          "EMAIL:b@x.example\nEND:VCARD\n",
          {.phone = "+1 555 0100", .phones = {{"+1 555 0101", ""}}, .emails = {"b@x.example"}, .email = "a@x.example"}},
-        {"TEL cut to 5000", "BEGIN:VCARD\nTEL:" + std::string(6000, '7') + "\nEND:VCARD\n",
+        {"TEL cut to 5000",
+         "BEGIN:VCARD\nTEL:" + std::string(6000, '7') + "\nEND:VCARD\n",
          {.phone = std::string(5000, '7')}},
-        {"names cut to 255", "BEGIN:VCARD\nFN:" + repeat("Ж", 300) + "\nEND:VCARD\n",
+        {"names cut to 255",
+         "BEGIN:VCARD\nFN:" + repeat("Ж", 300) + "\nEND:VCARD\n",
          {.first_name = repeat("Ж", 255), .full_name = repeat("Ж", 255)}},
     };
     for (const Case& c : cases) {
@@ -146,7 +170,8 @@ TEST(ParseVcf, LineLengthCountsCharacters) {
         {"10,001 characters before the first card", std::string(10001, 'x') + "\n" + named(""), true},
         {"10,001 in an ignored property", named("PHOTO:" + std::string(9995, 'A') + "\n"), true},
         {"10,001 after the last card", named("") + repeat("Ж", 10001), true},
-        {"long only once folded", named("NOTE:" + std::string(9000, 'a') + "\n " + std::string(9000, 'b') + "\n"), false},
+        {"long only once folded", named("NOTE:" + std::string(9000, 'a') + "\n " + std::string(9000, 'b') + "\n"),
+         false},
     };
     for (const Case& c : cases) {
         const auto result = parse_vcf(c.text);
@@ -158,7 +183,8 @@ TEST(ParseVcf, LineLengthCountsCharacters) {
 }
 
 TEST(ParseVcf, ContactLimit) {
-    const std::string ten_thousand = repeat("BEGIN:VCARD\r\nFN:Ivan Orlov\r\nTEL:+7 999 123-45-67\r\nEND:VCARD\r\n", 10000);
+    const std::string ten_thousand = repeat("BEGIN:VCARD\r\nFN:Ivan Orlov\r\nTEL:+7 999 123-45-67\r\nEND:VCARD\r\n",
+                                            10000);
     const auto start = std::chrono::steady_clock::now();
     const auto result = parse_vcf(ten_thousand);
     const auto took = std::chrono::steady_clock::now() - start;
@@ -175,10 +201,37 @@ TEST(ParseVcf, ContactLimit) {
 }
 
 TEST(ParseVcf, AnyTextReadsWithoutHarm) {
-    const std::string pieces[] = {"BEGIN:VCARD", "END:VCARD", "\r\n", "\n", "\r", " ", "\t", ":", ";", "=", "\\",
-                                  "N:", "FN:", "TEL:", "EMAIL:", "ORG:", "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=",
-                                  "=?utf-8?q?", "?=", "=C3", "\xC3", "\xFF", "\xE2\x82", "Ж", "a@b.c", "+7 999", "item.",
-                                  "shift_jis:", "utf-16:", "\x82", "\0"s};
+    const std::string pieces[] = {"BEGIN:VCARD",
+                                  "END:VCARD",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  " ",
+                                  "\t",
+                                  ":",
+                                  ";",
+                                  "=",
+                                  "\\",
+                                  "N:",
+                                  "FN:",
+                                  "TEL:",
+                                  "EMAIL:",
+                                  "ORG:",
+                                  "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=",
+                                  "=?utf-8?q?",
+                                  "?=",
+                                  "=C3",
+                                  "\xC3",
+                                  "\xFF",
+                                  "\xE2\x82",
+                                  "Ж",
+                                  "a@b.c",
+                                  "+7 999",
+                                  "item.",
+                                  "shift_jis:",
+                                  "utf-16:",
+                                  "\x82",
+                                  "\0"s};
     std::uint32_t state = 12345;
     for (int round = 0; round < 300; ++round) {
         std::string text;
@@ -207,7 +260,7 @@ TEST(QuotedPrintableDecode, MalformedStaysLiteral) {
         std::string out;
     };
     const Case cases[] = {
-        {"=41=62c", "Abc"}, {"=d0=9f", "\xD0\x9F"}, {"a=", "a"},   {"=", ""},     {"=4", "=4"},
+        {"=41=62c", "Abc"}, {"=d0=9f", "\xD0\x9F"}, {"a=", "a"},      {"=", ""},      {"=4", "=4"},
         {"=4G", "=4G"},     {"==41", "=A"},         {"a=\r", "a=\r"}, {"=00", "\0"s}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(quoted_printable_decode(c.in), c.out) << c.in;
@@ -226,7 +279,10 @@ TEST(DecodePropertyValue, TrimThenCut) {
     const std::vector<VcfParam> none;
     EXPECT_EQ(decode_property_value("  abc def ", none, 4), "abc ");
     EXPECT_EQ(decode_property_value("\\n\\nab", none, 255), "ab");
-    EXPECT_EQ(decode_property_value("=?utf-8?q?" "?=", none, 255), "");  // 12 octets: an empty word
+    EXPECT_EQ(decode_property_value("=?utf-8?q?"
+                                    "?=",
+                                    none, 255),
+              "");  // 12 octets: an empty word
     EXPECT_EQ(decode_property_value("=?utf-8?q?=", none, 255), "=?utf-8?q?=");
     EXPECT_EQ(decode_property_value("=?utf-8?q?=FF?=", none, 255), "\xEF\xBF\xBD");
     const std::vector<VcfParam> qp = {{"ENCODING", "Quoted-Printable"}, {"CHARSET", " KOI8-R "}};

@@ -26,8 +26,8 @@ std::string repeat(std::string_view unit, std::size_t n) {
 // A long note from pieces that stress folding and escaping: Cyrillic,
 // blanks, no-break and ideographic spaces, tabs, escapes, line feeds.
 std::string stress_note(std::uint32_t seed, std::size_t pieces) {
-    static constexpr std::string_view units[] = {"ж", " ", "\xC2\xA0", "\xE3\x80\x80", "\t", ",", ";", "\\", "\n",
-                                                 "x", "  ", "😀", "ab"};
+    static constexpr std::string_view units[] = {"ж",  " ",  "\xC2\xA0", "\xE3\x80\x80", "\t", ",", ";",
+                                                 "\\", "\n", "x",        "  ",           "😀", "ab"};
     std::string note = "n";
     for (std::size_t i = 0; i < pieces; ++i) {
         seed = seed * 1103515245 + 12345;
@@ -41,14 +41,26 @@ std::string stress_note(std::uint32_t seed, std::size_t pieces) {
 // every ';' and turns ';' in ORG into a space).
 std::vector<Contact> sample_contacts() {
     std::vector<Contact> contacts = {
-        {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov", .phone = "+7 999 123-45-67",
-         .email = "ivan@orlov.example", .organization = "Orlov, Petrov & Co", .note = "line 1\nline 2, \\ done"},
-        {.first_name = "Анна", .last_name = "Петрова-Водкина", .full_name = "Dr Анна Петрова-Водкина",
-         .phone = "+7(912)345-67-89", .extension = "123", .phones = {{"8 800 555-35-35", ""}, {"+1-555-0100", "77"}},
-         .emails = {"anna@work.example", "a,b@x.example"}, .email = "anna@home.example"},
+        {.first_name = "Ivan",
+         .last_name = "Orlov",
+         .full_name = "Ivan Orlov",
+         .phone = "+7 999 123-45-67",
+         .email = "ivan@orlov.example",
+         .organization = "Orlov, Petrov & Co",
+         .note = "line 1\nline 2, \\ done"},
+        {.first_name = "Анна",
+         .last_name = "Петрова-Водкина",
+         .full_name = "Dr Анна Петрова-Водкина",
+         .phone = "+7(912)345-67-89",
+         .extension = "123",
+         .phones = {{"8 800 555-35-35", ""}, {"+1-555-0100", "77"}},
+         .emails = {"anna@work.example", "a,b@x.example"},
+         .email = "anna@home.example"},
         {.first_name = "Li", .full_name = "Li", .email = "li@x.example"},
         {.phone = "+44 20 7946 0958"},
-        {.first_name = "Long", .last_name = repeat("Ж", 250), .full_name = "Long " + repeat("Ж", 250),
+        {.first_name = "Long",
+         .last_name = repeat("Ж", 250),
+         .full_name = "Long " + repeat("Ж", 250),
          .note = stress_note(1, 2500)},
     };
     for (std::uint32_t seed = 2; seed < 40; ++seed)
@@ -69,14 +81,10 @@ std::string run(const std::string& command) {
 std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else
-            out += c;
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
     }
     return out;
 }
@@ -127,8 +135,8 @@ TEST(VcfRoundTrip, VobjectReadsTheSameNamesPhonesAndEmails) {
         std::ofstream out(file, std::ios::binary);
         out << write_vcf(contacts);
     }
-    const std::string lines =
-        run("/usr/bin/python3 " + std::string(ZELVO_TEST_DIR) + "/vobject_read.py '" + file.string() + "' 2>&1");
+    const std::string lines = run("/usr/bin/python3 " + std::string(ZELVO_TEST_DIR) + "/vobject_read.py '" +
+                                  file.string() + "' 2>&1");
     std::string expected;
     for (const Contact& c : contacts) expected += reader_line(c) + "\n";
     EXPECT_EQ(lines, expected);

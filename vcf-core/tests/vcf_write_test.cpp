@@ -28,28 +28,39 @@ TEST(WriteVcf, CardLinesInOrder) {
         Contact contact;
         std::string body;
     };
-    Contact all{.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov", .phone = "+7 999 1",
-                .extension = "12", .phones = {{"+7 999 2", ""}, {"", "5"}, {"8 800", "9"}}, .emails = {"", "b@x.example"},
-                .email = "a@x.example", .organization = "Acme", .note = "hi"};
+    Contact all{.first_name = "Ivan",
+                .last_name = "Orlov",
+                .full_name = "Ivan Orlov",
+                .phone = "+7 999 1",
+                .extension = "12",
+                .phones = {{"+7 999 2", ""}, {"", "5"}, {"8 800", "9"}},
+                .emails = {"", "b@x.example"},
+                .email = "a@x.example",
+                .organization = "Acme",
+                .note = "hi"};
     const Case cases[] = {
         {"phone only", {.phone = "+7 999 123-45-67"}, "TEL;TYPE=CELL:+7 999 123-45-67\r\n"},
-        {"names", {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov"},
+        {"names",
+         {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Ivan Orlov"},
          "N:Orlov;Ivan;;;\r\nFN:Ivan Orlov\r\n"},
-        {"full name wins in FN", {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Dr Ivan Orlov"},
+        {"full name wins in FN",
+         {.first_name = "Ivan", .last_name = "Orlov", .full_name = "Dr Ivan Orlov"},
          "N:Orlov;Ivan;;;\r\nFN:Dr Ivan Orlov\r\n"},
         {"first name alone", {.first_name = "Ivan"}, "N:;Ivan;;;\r\nFN:Ivan\r\n"},
-        {"semicolon in a component", {.first_name = "Ivan", .last_name = "O;Brien"},
+        {"semicolon in a component",
+         {.first_name = "Ivan", .last_name = "O;Brien"},
          "N:O\\;Brien;Ivan;;;\r\nFN:Ivan O\\;Brien\r\n"},
         {"full name only", {.full_name = "ACME"}, "N:;ACME;;;\r\nFN:ACME\r\n"},
-        {"extension written raw", {.phone = "+7 (999) 123-45-67", .extension = "123"},
+        {"extension written raw",
+         {.phone = "+7 (999) 123-45-67", .extension = "123"},
          "TEL;VALUE=uri;TYPE=voice:tel:+7(999)123-45-67;ext=123\r\n"},
         {"spaces kept without extension", {.phone = "+7 (999) 123-45-67"}, "TEL;TYPE=CELL:+7 (999) 123-45-67\r\n"},
         {"everything", all,
          "N:Orlov;Ivan;;;\r\nFN:Ivan Orlov\r\nTEL;VALUE=uri;TYPE=voice:tel:+79991;ext=12\r\n"
          "TEL;TYPE=CELL:+7 999 2\r\nTEL;VALUE=uri;TYPE=voice:tel:8800;ext=9\r\n"
          "EMAIL;TYPE=INTERNET:a@x.example\r\nEMAIL;TYPE=INTERNET:b@x.example\r\nORG:Acme\r\nNOTE:hi\r\n"},
-        {"escaped organization and note", {.email = "a,b@x.example", .organization = "Orlov, Petrov; Partners",
-                                           .note = "a\nb\\c\r\td:e"},
+        {"escaped organization and note",
+         {.email = "a,b@x.example", .organization = "Orlov, Petrov; Partners", .note = "a\nb\\c\r\td:e"},
          "EMAIL;TYPE=INTERNET:a\\,b@x.example\r\nORG:Orlov\\, Petrov\\; Partners\r\nNOTE:a\\nb\\\\c\r\td:e\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(write_vcf({c.contact}), card(c.body)) << c.what;
@@ -58,8 +69,8 @@ TEST(WriteVcf, CardLinesInOrder) {
 TEST(WriteVcf, OnlyContactsWithContent) {
     EXPECT_EQ(write_vcf({}), "");
     EXPECT_EQ(write_vcf({Contact{.organization = "Acme", .note = "n"}}), "");
-    const std::string two = write_vcf({Contact{.email = "a@x.example"}, Contact{.note = "skip"},
-                                       Contact{.full_name = "B"}});
+    const std::string two = write_vcf(
+        {Contact{.email = "a@x.example"}, Contact{.note = "skip"}, Contact{.full_name = "B"}});
     EXPECT_EQ(two, card("EMAIL;TYPE=INTERNET:a@x.example\r\n") + card("N:;B;;;\r\nFN:B\r\n"));
 }
 
@@ -150,10 +161,8 @@ TEST(VcardEscape, EveryPositionOfLongAndShortValues) {
         std::string out;
         for (const char c : text) {
             if (c == '\\' || c == ';' || c == ',') out.push_back('\\');
-            if (c == '\n')
-                out.append("\\n");
-            else
-                out.push_back(c);
+            if (c == '\n') out.append("\\n");
+            else out.push_back(c);
         }
         return out;
     };

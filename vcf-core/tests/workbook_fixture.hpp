@@ -52,7 +52,8 @@ inline std::string xlsx_bytes(const std::vector<std::pair<std::string, std::stri
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string id = "rId" + std::to_string(i + 1);
         const std::string part = "worksheets/s" + std::to_string(i + 1) + ".xml";
-        book += "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"" + id + "\"/>";
+        book += "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"" + id +
+                "\"/>";
         // Alternate the two target spellings: relative to the workbook and absolute.
         const std::string target = i % 2 ? "/xl/" + part : part;
         rels += "<Relationship Id=\"" + id + "\" Type=\"" + ns + "/worksheet\" Target=\"" + target + "\"/>";

@@ -92,8 +92,9 @@ TEST(CellToString, ExtremeFloatsStayPlainAndReadBack) {
 }
 
 TEST(SheetRowCells, CleansEveryCell) {
-    const std::vector<Cell> row = {Cell{"  Anna  "s}, Cell{"a\0b\r\nc"s}, Cell{std::string(6000, 'x')},
-                                   Cell{std::string(3, ' ')}, Cell{}, Cell{2.0}};
+    const std::vector<Cell> row = {
+        Cell{"  Anna  "s}, Cell{"a\0b\r\nc"s}, Cell{std::string(6000, 'x')}, Cell{std::string(3, ' ')}, Cell{},
+        Cell{2.0}};
     const Row expected = {"Anna", "ab\nc", std::string(5000, 'x'), "", "", "2"};
     EXPECT_EQ(sheet_row_cells(row), expected);
 }
@@ -130,7 +131,7 @@ const std::map<std::string, std::string>& typed_texts() {
     return texts;
 }
 
-const std::vector<std::string> typed_sheets = {"Contacts", "Archive", "Hidden", "Formulas",
+const std::vector<std::string> typed_sheets = {"Contacts", "Archive",  "Hidden", "Formulas",
                                                "Rows5001", "Rows5002", "Empty"};
 
 class TypedWorkbook : public testing::TestWithParam<FormatCase> {};
@@ -180,7 +181,7 @@ const std::map<std::string, std::string> ods_dates = {
 
 INSTANTIATE_TEST_SUITE_P(Formats, TypedWorkbook,
                          testing::Values(FormatCase{"types.xlsx", {}}, FormatCase{"types_gnumeric.xlsx", {}},
-                                         FormatCase{"types.xls", {}}, 
+                                         FormatCase{"types.xls", {}},
                                          // BIFF7 text is in the 1252 code page, which gnumeric fills with '?'.
                                          FormatCase{"types_biff7.xls", {{"unicode", "Ünïcødé ????? ??"}}},
                                          FormatCase{"types.ods", ods_dates}, FormatCase{"types.xlsb", {}}),

@@ -14,7 +14,9 @@ namespace {
 std::string le16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
 std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
 
-std::string record(unsigned type, const std::string& data) { return le16(type) + le16(static_cast<unsigned>(data.size())) + data; }
+std::string record(unsigned type, const std::string& data) {
+    return le16(type) + le16(static_cast<unsigned>(data.size())) + data;
+}
 
 // A record whose body runs on in CONTINUE records, one for each further piece.
 std::string continued(unsigned type, const std::string& head, const std::vector<std::string>& pieces) {
@@ -48,8 +50,8 @@ std::string xls_with_split_text(const std::vector<std::string>& pieces) {
     const std::string eof = record(0x000A, "");
     const std::size_t boundsheet_size = 4 + 4 + 2 + 3;
     const std::size_t sheet_at = bof_globals.size() + boundsheet_size + sst.size() + eof.size();
-    const std::string boundsheet = record(0x0085, le32(static_cast<std::uint32_t>(sheet_at)) + std::string(2, '\0') +
-                                                      std::string{'\x01', '\0', 'S'});
+    const std::string boundsheet = record(
+        0x0085, le32(static_cast<std::uint32_t>(sheet_at)) + std::string(2, '\0') + std::string{'\x01', '\0', 'S'});
     const std::string cell_a1 = le16(0) + le16(0) + le16(15), cell_b1 = le16(0) + le16(1) + le16(15);
     const std::string sheet = record(0x0809, le16(0x0600) + le16(0x10) + std::string(12, '\0')) +
                               record(0x00FD, cell_a1 + le32(0)) + continued(0x0204, cell_b1, pieces) + eof;
@@ -64,12 +66,12 @@ TEST(XlsRecords, EveryCellRecordKind) {
     // The VBA module is no sheet; the chart is.
     EXPECT_EQ(read->sheets, (std::vector<std::string>{"Cells", "Chart", "Far"}));
     const std::vector<Row> expected = {
-        {"plain", "Anna Бергман", "rich", ""},       // LABELSST; the second string continues wide
-        {"42", "12.34", "3.5", "0.01"},              // RK: integer, integer/100, float, float/100
-        {"1", "2", "3", ""},                         // MULRK
-        {"79123456789", "TRUE", "", ""},             // NUMBER, BOOLERR value and error
-        {"0.25", "FALSE", "", "long текст"},         // FORMULA: number, boolean, error, STRING with CONTINUE
-        {"label", "", "", ""},                       // LABEL; an empty-text formula and BLANK hold no value
+        {"plain", "Anna Бергман", "rich", ""},  // LABELSST; the second string continues wide
+        {"42", "12.34", "3.5", "0.01"},         // RK: integer, integer/100, float, float/100
+        {"1", "2", "3", ""},                    // MULRK
+        {"79123456789", "TRUE", "", ""},        // NUMBER, BOOLERR value and error
+        {"0.25", "FALSE", "", "long текст"},    // FORMULA: number, boolean, error, STRING with CONTINUE
+        {"label", "", "", ""},                  // LABEL; an empty-text formula and BLANK hold no value
     };
     EXPECT_EQ(read->rows, expected);
 }

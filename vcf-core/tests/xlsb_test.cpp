@@ -68,8 +68,8 @@ TEST(XlsbDamage, SheetFailsWithItsOwnDescription) {
 
 TEST(XlsbDamage, WorkbookPartThatIsNoWorkbookDoesNotOpen) {
     const std::string fixture = workbook_fixture("two_sheets.xlsb");
-    for (const std::string& part : {std::string("not records"), brt(0x84, ""),
-                                    brt(0x83, "") + brt(0x9C, le32(0) + le32(1) + le32(500))}) {
+    for (const std::string& part :
+         {std::string("not records"), brt(0x84, ""), brt(0x83, "") + brt(0x9C, le32(0) + le32(1) + le32(500))}) {
         const auto read = read_spreadsheet(replace_entry(fixture, "xl/workbook.bin", part), 0);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), CoreError::excel_read("Cannot detect file format"));

@@ -2,8 +2,8 @@
 // with libzip and pugixml (no code shared with the writer).
 #pragma once
 
-#include <pugixml.hpp>
 #include <zip.h>
+#include <pugixml.hpp>
 
 #include <cstdint>
 #include <map>
@@ -42,7 +42,8 @@ inline std::map<std::string, std::string> unzip(const std::string& bytes) {
 // "B3" -> (2, 1), zero-based.
 inline std::pair<std::size_t, std::size_t> parse_ref(const std::string& ref) {
     std::size_t col = 0, i = 0;
-    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') col = col * 26 + static_cast<std::size_t>(ref[i++] - 'A' + 1);
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z')
+        col = col * 26 + static_cast<std::size_t>(ref[i++] - 'A' + 1);
     return {std::stoul(ref.substr(i)) - 1, col - 1};
 }
 

@@ -52,8 +52,8 @@ zip_int64_t padding_source(void* state, void* data, zip_uint64_t len, zip_source
 // `change` (added to what it holds): sizes at 20 (compressed) and 24, the checksum at 16.
 std::string with_directory_field(std::string bytes, const std::string& name, std::size_t offset, std::uint32_t change) {
     for (std::size_t at = 0; (at = bytes.find("PK\x01\x02", at)) != std::string::npos; at += 4) {
-        const std::size_t length =
-            static_cast<unsigned char>(bytes[at + 28]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 29])) << 8;
+        const std::size_t length = static_cast<unsigned char>(bytes[at + 28]) |
+                                   static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 29])) << 8;
         if (bytes.compare(at + 46, length, name) != 0) continue;
         std::uint32_t value;
         std::memcpy(&value, bytes.data() + at + offset, 4);
@@ -133,8 +133,7 @@ TEST(XlsxCells, UsedRangeComesFromValuesAlone) {
          "<c r=\"F2\" t=\"str\"><v>_x000D_</v></c></row><row r=\"9\"><c r=\"Z9\" s=\"3\"/></row>",
          {{"1"}}},
         {"the last cell column alone", "<row r=\"7\"><c r=\"XFD7\"><v>1</v></c></row>", {{"1"}}},
-        {"a later cell at the same place wins", "<row><c r=\"B1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
-         {{"2"}}},
+        {"a later cell at the same place wins", "<row><c r=\"B1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>", {{"2"}}},
     };
     for (const Case& c : cases) {
         const auto read = read_one(c.data);
@@ -150,9 +149,11 @@ TEST(XlsxCells, WidthUpTo256ColumnsIsBuiltAndBeyondIsRefused) {
     EXPECT_EQ(wide->rows[0].size(), 256u);
     EXPECT_EQ(wide->rows[0].back(), "2");
     // A value in A1 and one at the last column of the last allowed row: refused before anything is built.
-    const auto far = read_one("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"5001\"><c r=\"XFD5001\"><v>1</v></c></row>");
+    const auto far = read_one(
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"5001\"><c r=\"XFD5001\"><v>1</v></c></row>");
     EXPECT_EQ(far.error(), CoreError::invalid_input("too many columns (maximum 256)"));
-    const auto deep = read_one("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>");
+    const auto deep = read_one(
+        "<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>");
     EXPECT_EQ(deep.error(), CoreError::too_many_rows(5000));
 }
 
@@ -309,21 +310,26 @@ TEST(XlsxPackage, EachZipFormatIsTriedUnderABudgetOfItsOwn) {
 TEST(XlsxPackage, PartsFoundByRelativeAndAbsoluteTargets) {
     const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     auto rel = [&](const char* id, const char* type, const char* target) {
-        return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + ns + "/" + type + "\" Target=\"" + target + "\"/>";
+        return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + ns + "/" + type + "\" Target=\"" + target +
+               "\"/>";
     };
-    auto sheet = [](const char* cell) { return "<worksheet><sheetData><row>" + std::string(cell) + "</row></sheetData></worksheet>"; };
+    auto sheet = [](const char* cell) {
+        return "<worksheet><sheetData><row>" + std::string(cell) + "</row></sheetData></worksheet>";
+    };
     const std::string bytes = zip_bytes({
         {"_rels/.rels", "<Relationships>" + rel("r", "officeDocument", "/Book/Main.xml") + "</Relationships>"},
-        {"Book/Main.xml", "<x:workbook xmlns:x=\"main\" xmlns:r=\"" + ns + "\"><x:sheets>"
-                          "<x:sheet name=\"Up\" sheetId=\"1\" r:id=\"a\"/>"
-                          "<x:sheet name=\"Root\" sheetId=\"2\" state=\"hidden\" r:id=\"b\"/>"
-                          "<x:sheet name=\"Here\" sheetId=\"3\" state=\"veryHidden\" r:id=\"c\"/>"
-                          "<x:sheet name=\"Lost\" sheetId=\"4\" r:id=\"nowhere\"/></x:sheets></x:workbook>"},
-        {"Book/_rels/Main.xml.rels",
-         "<Relationships>" + rel("a", "worksheet", "../Sheets/One.xml") + rel("b", "worksheet", "/Two.xml") +
-             rel("c", "worksheet", "./three.xml") + rel("s", "sharedStrings", "/Sheets/../Strings.xml") +
-             "<Relationship Id=\"x\" Type=\"" + ns + "/hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>"
-             "</Relationships>"},
+        {"Book/Main.xml", "<x:workbook xmlns:x=\"main\" xmlns:r=\"" + ns +
+                              "\"><x:sheets>"
+                              "<x:sheet name=\"Up\" sheetId=\"1\" r:id=\"a\"/>"
+                              "<x:sheet name=\"Root\" sheetId=\"2\" state=\"hidden\" r:id=\"b\"/>"
+                              "<x:sheet name=\"Here\" sheetId=\"3\" state=\"veryHidden\" r:id=\"c\"/>"
+                              "<x:sheet name=\"Lost\" sheetId=\"4\" r:id=\"nowhere\"/></x:sheets></x:workbook>"},
+        {"Book/_rels/Main.xml.rels", "<Relationships>" + rel("a", "worksheet", "../Sheets/One.xml") +
+                                         rel("b", "worksheet", "/Two.xml") + rel("c", "worksheet", "./three.xml") +
+                                         rel("s", "sharedStrings", "/Sheets/../Strings.xml") +
+                                         "<Relationship Id=\"x\" Type=\"" + ns +
+                                         "/hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>"
+                                         "</Relationships>"},
         {"Sheets/One.xml", sheet("<c t=\"s\"><v>0</v></c>")},
         {"Two.xml", sheet("<c t=\"s\"><v>1</v></c>")},
         {"Book/three.xml", sheet("<c><v>3</v></c>")},

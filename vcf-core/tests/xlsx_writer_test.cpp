@@ -40,7 +40,8 @@ TEST(XlsxWidth, EastAsianWideCharactersCountTwo) {
         std::size_t width;
     };
     const Case cases[] = {
-        {"", 0}, {"Phone", 5}, {"Привет", 6}, {"李小龍", 6}, {"ＡＢ", 4}, {"ｱｲ", 2}, {"e\xCC\x81", 2}, {"\xF0\x9F\x98\x80", 2},
+        {"", 0},     {"Phone", 5}, {"Привет", 6},    {"李小龍", 6},
+        {"ＡＢ", 4}, {"ｱｲ", 2},    {"e\xCC\x81", 2}, {"\xF0\x9F\x98\x80", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(xlsx::display_width(c.text), c.width) << c.text;
 }
@@ -112,12 +113,9 @@ TEST(XlsxWriter, RefusesWhatAWorkbookCannotHold) {
     };
     const std::string too_long(32768, 'x');
     const Case cases[] = {
-        {"empty sheet name", {"", {{"a"}}, 0}},
-        {"sheet name too long", {std::string(32, 'n'), {{"a"}}, 0}},
-        {"sheet name with a slash", {"a/b", {{"a"}}, 0}},
-        {"cell of 32768 characters", {"S", {{too_long}}, 0}},
-        {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},
-        {"too many columns", {"S", {xlsx::Cells(16385, "x")}, 0}},
+        {"empty sheet name", {"", {{"a"}}, 0}},           {"sheet name too long", {std::string(32, 'n'), {{"a"}}, 0}},
+        {"sheet name with a slash", {"a/b", {{"a"}}, 0}}, {"cell of 32768 characters", {"S", {{too_long}}, 0}},
+        {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},         {"too many columns", {"S", {xlsx::Cells(16385, "x")}, 0}},
     };
     for (const Case& c : cases) {
         auto bytes = xlsx::write_workbook(c.sheet);

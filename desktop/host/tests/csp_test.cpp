@@ -23,9 +23,7 @@ TEST(Policy, ExtendsAnExistingScriptSource) {
               "default-src 'self'; script-src 'self' blob: " + std::string(script_hash));
 }
 
-TEST(Policy, StaysAsItIsWithoutHashes) {
-    EXPECT_EQ(policy_with_hashes(policy, {}, {}), policy);
-}
+TEST(Policy, StaysAsItIsWithoutHashes) { EXPECT_EQ(policy_with_hashes(policy, {}, {}), policy); }
 
 }  // namespace
 }  // namespace zelvo::host

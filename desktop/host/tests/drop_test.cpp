@@ -13,15 +13,13 @@ TEST(DroppedFiles, BecomeLocalPathsInTheSourcesOrder) {
         "file:///tmp/a%23b.xlsx",
         nullptr,
     };
-    const std::vector<std::string> expected = {"/home/user/My Contacts.csv", "/tmp/контакты.vcf",
-                                               "/tmp/a#b.xlsx"};
+    const std::vector<std::string> expected = {"/home/user/My Contacts.csv", "/tmp/контакты.vcf", "/tmp/a#b.xlsx"};
     EXPECT_EQ(paths_from_uris(uris), expected);
     EXPECT_TRUE(paths_from_uris(nullptr).empty());
 }
 
 TEST(DroppedFiles, MakeTheBridgePayload) {
-    EXPECT_EQ(paths_payload({"/a.csv"}, 10, 20.5).dump(),
-              R"({"paths":["/a.csv"],"position":{"x":10.0,"y":20.5}})");
+    EXPECT_EQ(paths_payload({"/a.csv"}, 10, 20.5).dump(), R"({"paths":["/a.csv"],"position":{"x":10.0,"y":20.5}})");
 }
 
 }  // namespace

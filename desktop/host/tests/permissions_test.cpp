@@ -23,11 +23,11 @@ TEST(Permissions, GrantOnlyTheOwnPageInAMatchingWindow) {
     const Case cases[] = {
         {"host:dialog.open", "main", "zelvo://localhost/index.html", true},
         {"host:window.set_title", "main", "zelvo://localhost/", true},
-        {"host:event.listen", "mainly", "zelvo://localhost/index.html", true},  // glob
+        {"host:event.listen", "mainly", "zelvo://localhost/index.html", true},   // glob
         {"host:dialog.message", "main", "zelvo://localhost/index.html", false},  // no grant
         {"host:dialog.open", "other", "zelvo://localhost/index.html", false},    // wrong window
         {"host:dialog.open", "Main", "zelvo://localhost/index.html", false},
-        {"host:dialog.open", "main", "https://example.com/index.html", false},   // remote page
+        {"host:dialog.open", "main", "https://example.com/index.html", false},  // remote page
         {"host:dialog.open", "main", "file:///tmp/index.html", false},
         {"host:dialog.open", "main", "zelvo://localhost.example.com/index.html", false},
         {"host:dialog.open", "main", "zelvo://localhost", false},
@@ -39,8 +39,8 @@ TEST(Permissions, GrantOnlyTheOwnPageInAMatchingWindow) {
         const auto result = check_permission(list, c.command, {c.window, c.uri});
         EXPECT_EQ(result.has_value(), c.allowed) << c.command << " " << c.window << " " << c.uri;
         if (!result) {
-            EXPECT_EQ(result.error(), "host command " + std::string(c.command) +
-                                          " is not allowed in window " + std::string(c.window));
+            EXPECT_EQ(result.error(),
+                      "host command " + std::string(c.command) + " is not allowed in window " + std::string(c.window));
         }
     }
 }

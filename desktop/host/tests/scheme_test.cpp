@@ -21,10 +21,9 @@ TEST(SchemeAnswer, ServesHtmlWithThePolicyAndItsHashes) {
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.content_type, "text/html");
     EXPECT_EQ(*answer.body, test::read_fixture("page/index.html"));
-    EXPECT_EQ(answer.policy,
-              "default-src 'self'; img-src 'self' data:; script-src 'self' " +
-                  test::sha256_source(test::read_fixture("page/assets/index-AbC.js")) + " " +
-                  test::sha256_source("window.inlineRan = true;"));
+    EXPECT_EQ(answer.policy, "default-src 'self'; img-src 'self' data:; script-src 'self' " +
+                                 test::sha256_source(test::read_fixture("page/assets/index-AbC.js")) + " " +
+                                 test::sha256_source("window.inlineRan = true;"));
 }
 
 TEST(SchemeAnswer, ServesOtherAssetsWithoutAPolicy) {

@@ -17,10 +17,11 @@ inline std::string read_fixture(std::string_view relative) {
 
 // 'sha256-BASE64', computed independently of the build tool.
 inline std::string sha256_source(std::string_view bytes) {
-    gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_SHA256,
-                                             reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()),
+                                             bytes.size());
     guchar digest[32];
-    for (int i = 0; i < 32; ++i) digest[i] = guchar(g_ascii_xdigit_value(hex[2 * i]) * 16 + g_ascii_xdigit_value(hex[2 * i + 1]));
+    for (int i = 0; i < 32; ++i)
+        digest[i] = guchar(g_ascii_xdigit_value(hex[2 * i]) * 16 + g_ascii_xdigit_value(hex[2 * i + 1]));
     g_free(hex);
     gchar* b64 = g_base64_encode(digest, 32);
     std::string out = "'sha256-" + std::string(b64) + "'";

@@ -68,7 +68,8 @@ Argument<std::string> read_text_argument(const InvokeBody& body, std::string_vie
     auto value = lookup_argument(body, key);
     if (!value) return std::unexpected(std::move(value.error()));
     if (*value == nullptr) return std::unexpected(missing_argument(key, expected));
-    if (!(*value)->is_string()) return std::unexpected(ArgumentRefusal{std::string(key), wrong_value(**value, expected)});
+    if (!(*value)->is_string())
+        return std::unexpected(ArgumentRefusal{std::string(key), wrong_value(**value, expected)});
     return (*value)->get<std::string>();
 }
 
@@ -77,13 +78,12 @@ Argument<bool> read_bool_argument(const InvokeBody& body, std::string_view key) 
     auto value = lookup_argument(body, key);
     if (!value) return std::unexpected(std::move(value.error()));
     if (*value == nullptr) return std::unexpected(missing_argument(key, expected));
-    if (!(*value)->is_boolean()) return std::unexpected(ArgumentRefusal{std::string(key), wrong_value(**value, expected)});
+    if (!(*value)->is_boolean())
+        return std::unexpected(ArgumentRefusal{std::string(key), wrong_value(**value, expected)});
     return (*value)->get<bool>();
 }
 
-std::string unknown_command_text(std::string_view command) {
-    return join({"unknown command ", command});
-}
+std::string unknown_command_text(std::string_view command) { return join({"unknown command ", command}); }
 
 std::string refusal_text(std::string_view command, const ArgumentRefusal& refusal) {
     return join({"command ", command, ": argument ", refusal.key, ": ", refusal.complaint});

@@ -6,9 +6,7 @@ CommandError to_command_error(vcf_core::CoreError error) {
     return {std::string(command_error_code(error.kind())), error.message()};
 }
 
-CommandError invalid_input_error(std::string message) {
-    return {"invalid_input", std::move(message)};
-}
+CommandError invalid_input_error(std::string message) { return {"invalid_input", std::move(message)}; }
 
 nlohmann::json command_error_to_json(const CommandError& error) {
     // The object keeps its members sorted by name, which is this order.

@@ -41,8 +41,8 @@ void run_analyze_file(const InvokeCall& call, const CommandOps& ops) {
     if (!mapping) return refuse(call, mapping.error());
     auto options = read_options_argument(call.body, "options");
     if (!options) return refuse(call, options.error());
-    answer(call.respond, ops.analyze_file(std::move(*path), std::move(*mapping),
-                                          options->value_or(vcf_core::TableOptions{})));
+    answer(call.respond,
+           ops.analyze_file(std::move(*path), std::move(*mapping), options->value_or(vcf_core::TableOptions{})));
 }
 
 void run_convert_and_save(const InvokeCall& call, const CommandOps& ops) {

@@ -52,9 +52,7 @@ void number(std::string& out, std::uint64_t value) {
     out.append(digits, end);
 }
 
-void boolean(std::string& out, bool value) {
-    out.append(value ? "true" : "false");
-}
+void boolean(std::string& out, bool value) { out.append(value ? "true" : "false"); }
 
 void field(std::string& out, std::string_view name, bool first) {
     if (!first) out.push_back(',');

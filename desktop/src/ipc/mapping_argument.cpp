@@ -66,9 +66,10 @@ std::expected<vcf_core::ColumnMapping, std::string> column_mapping_from_json(con
     for (const auto& [name, value] : object.items()) {
         const auto column = column_index_from_name(name);
         if (!column) {
-            return Complaint(member_complaint(
-                name, "found a name that is not a column index, expected decimal digits without sign or "
-                      "leading zero, at most 18446744073709551615"));
+            return Complaint(
+                member_complaint(name,
+                                 "found a name that is not a column index, expected decimal digits without sign or "
+                                 "leading zero, at most 18446744073709551615"));
         }
         std::optional<vcf_core::ColumnKind> kind;
         if (value.is_string()) {
@@ -92,7 +93,7 @@ Argument<vcf_core::ColumnMapping> read_mapping_argument(const InvokeBody& body, 
 }
 
 Argument<std::optional<vcf_core::ColumnMapping>> read_optional_mapping_argument(const InvokeBody& body,
-                                                                               std::string_view key) {
+                                                                                std::string_view key) {
     auto value = lookup_argument(body, key);
     if (!value) return std::unexpected(std::move(value.error()));
     if (*value == nullptr || (*value)->is_null()) return std::nullopt;

@@ -28,6 +28,6 @@ Argument<vcf_core::ColumnMapping> read_mapping_argument(const InvokeBody& body, 
 
 // Absent or null: no mapping, which is not the same as an empty one.
 Argument<std::optional<vcf_core::ColumnMapping>> read_optional_mapping_argument(const InvokeBody& body,
-                                                                               std::string_view key);
+                                                                                std::string_view key);
 
 }  // namespace zelvo::ipc

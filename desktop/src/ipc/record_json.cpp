@@ -21,9 +21,7 @@ void write_number(std::string& out, std::uint64_t value) { number(out, value); }
 
 void write_string(std::string& out, const std::string& text) { string(out, text); }
 
-void write_strings(std::string& out, const std::vector<std::string>& texts) {
-    array(out, texts, write_string);
-}
+void write_strings(std::string& out, const std::vector<std::string>& texts) { array(out, texts, write_string); }
 
 void write_contact_preview(std::string& out, const vcf_core::ContactPreview& preview) {
     out.push_back('{');

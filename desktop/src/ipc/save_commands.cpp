@@ -41,8 +41,8 @@ std::expected<SaveResult, CommandError> convert_input_and_save(const std::string
     auto to_csv = output_is_csv(detected->kind, save_path);
     if (!to_csv) return std::unexpected(std::move(to_csv.error()));
 
-    auto output =
-        vcf_core::convert(input->file_name, input->bytes, std::move(*detected), convert_options, options, *to_csv);
+    auto output = vcf_core::convert(input->file_name, input->bytes, std::move(*detected), convert_options, options,
+                                    *to_csv);
     if (!output) return std::unexpected(to_command_error(std::move(output.error())));
     if (auto saved = write_atomic(save_path, output->bytes); !saved) return std::unexpected(std::move(saved.error()));
     return SaveResult{display_path(save_path), output->contact_count};

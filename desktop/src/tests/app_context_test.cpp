@@ -52,9 +52,9 @@ TEST(AppContext, HasTheFourPolicyDirectivesInOrder) {
 
 TEST(AppContext, GrantsTheUsedHostCommandsToWindowMainOnly) {
     const host::AppContext c = context();
-    const std::vector<std::string> expected = {
-        "host:dialog.open",  "host:dialog.save",    "host:event.emit",   "host:event.listen",
-        "host:event.unlisten", "host:window.set_title", "host:window.title"};
+    const std::vector<std::string> expected = {"host:dialog.open",  "host:dialog.save",    "host:event.emit",
+                                               "host:event.listen", "host:event.unlisten", "host:window.set_title",
+                                               "host:window.title"};
     std::vector<std::string> granted;
     for (const auto& [command, grant] : c.permissions) {
         granted.push_back(command);
@@ -71,24 +71,23 @@ TEST(AppContext, CarriesTheLogoAsWindowIcon) {
     EXPECT_EQ(icon.height, 32);
     ASSERT_EQ(icon.rgba.size(), 4096u);
     auto pixel = [&](int x, int y) { return icon.rgba.substr(std::size_t(y * 32 + x) * 4, 4); };
-    EXPECT_EQ(pixel(0, 0)[3], '\0');  // transparent outside the rounded corner
+    EXPECT_EQ(pixel(0, 0)[3], '\0');                                   // transparent outside the rounded corner
     EXPECT_EQ(pixel(3, 16), std::string_view("\x0B\x14\x33\xFF", 4));  // navy square
 }
 
 // Bundle icons are PNG files of the stated size, relative to desktop/.
 TEST(AppContext, ListsBundleIconsThatExist) {
     const host::AppContext c = context();
-    const std::vector<std::string> expected = {"icons/32x32.png", "icons/128x128.png",
-                                               "icons/128x128@2x.png", "icons/icon.icns",
-                                               "icons/icon.ico"};
+    const std::vector<std::string> expected = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                               "icons/icon.icns", "icons/icon.ico"};
     EXPECT_EQ(c.bundle_icons, expected);
     const std::filesystem::path desktop = std::filesystem::path(ZELVO_TEST_DIR) / "../..";
     struct Case {
         const char* file;
         uint32_t side;
     };
-    for (const Case& png : {Case{"icons/32x32.png", 32}, Case{"icons/128x128.png", 128},
-                            Case{"icons/128x128@2x.png", 256}}) {
+    for (const Case& png :
+         {Case{"icons/32x32.png", 32}, Case{"icons/128x128.png", 128}, Case{"icons/128x128@2x.png", 256}}) {
         std::ifstream in(desktop / png.file, std::ios::binary);
         char header[24] = {};
         ASSERT_TRUE(in.read(header, sizeof header)) << png.file;

@@ -28,8 +28,8 @@ std::string rendered_logo(std::string& failure) {
     }
     g_close(fd, nullptr);
     const std::string size = std::to_string(side);
-    const char* argv[] = {"rsvg-convert", "--width", size.c_str(), "--height", size.c_str(),
-                          "--format",     "png",     "--output",   png,          logo.c_str(), nullptr};
+    const char* argv[] = {"rsvg-convert", "--width",  size.c_str(), "--height",   size.c_str(), "--format",
+                          "png",          "--output", png,          logo.c_str(), nullptr};
     int status = 0;
     gchar* errors = nullptr;
     std::string rgba;
@@ -46,8 +46,7 @@ std::string rendered_logo(std::string& failure) {
             gdk_pixbuf_get_n_channels(pixbuf) == 4)
             for (int y = 0; y < side; ++y)
                 rgba.append(reinterpret_cast<const char*>(pixels + std::ptrdiff_t(y) * stride), side * 4);
-        else
-            failure = "rsvg-convert gave no 32x32 RGBA picture";
+        else failure = "rsvg-convert gave no 32x32 RGBA picture";
         g_object_unref(pixbuf);
     } else {
         failure = error->message;
@@ -78,7 +77,8 @@ TEST(WindowIcon, IsTheLogoRenderedAt32Pixels) {
         const std::string_view a = icon.substr(std::size_t(i) * 4, 4);
         const std::string_view b = std::string_view(expected).substr(std::size_t(i) * 4, 4);
         int difference = std::abs(int(static_cast<unsigned char>(a[3])) - static_cast<unsigned char>(b[3]));
-        for (int c = 0; c < 3; ++c) difference = std::max(difference, std::abs(premultiplied(a, c) - premultiplied(b, c)));
+        for (int c = 0; c < 3; ++c)
+            difference = std::max(difference, std::abs(premultiplied(a, c) - premultiplied(b, c)));
         worst = std::max(worst, difference);
         if (difference > tolerance) ++differing;
     }

@@ -49,8 +49,7 @@ constexpr Severity severity_of(WarningKind kind) {
 
 enum class MatchReason : std::uint8_t { phone, email, name_phone, name_email };
 
-inline constexpr std::array<std::string_view, 4> match_reason_names = {"phone", "email", "name_phone",
-                                                                       "name_email"};
+inline constexpr std::array<std::string_view, 4> match_reason_names = {"phone", "email", "name_phone", "name_email"};
 
 constexpr std::string_view match_reason_name(MatchReason reason) {
     return match_reason_names[static_cast<std::size_t>(reason)];

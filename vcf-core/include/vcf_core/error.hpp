@@ -29,7 +29,9 @@ public:
     static CoreError too_many_rows(std::uint64_t limit) { return {ErrorKind::TooManyRows, {}, limit}; }
     static CoreError too_many_contacts(std::uint64_t limit) { return {ErrorKind::TooManyContacts, {}, limit}; }
     static CoreError vcf_line_too_long(std::uint64_t limit) { return {ErrorKind::VcfLineTooLong, {}, limit}; }
-    static CoreError unsupported_format(std::string extension) { return {ErrorKind::UnsupportedFormat, std::move(extension)}; }
+    static CoreError unsupported_format(std::string extension) {
+        return {ErrorKind::UnsupportedFormat, std::move(extension)};
+    }
     static CoreError empty_result() { return {ErrorKind::EmptyResult, {}}; }
     static CoreError invalid_input(std::string reason) { return {ErrorKind::InvalidInput, std::move(reason)}; }
 

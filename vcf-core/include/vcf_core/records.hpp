@@ -50,8 +50,7 @@ enum class ColumnKind : std::uint8_t {
 };
 
 inline constexpr std::array<std::string_view, 8> column_kind_names = {
-    "first_name", "last_name", "full_name",    "phone",
-    "extension",  "email",     "organization", "note",
+    "first_name", "last_name", "full_name", "phone", "extension", "email", "organization", "note",
 };
 
 constexpr std::string_view column_kind_name(ColumnKind kind) {

@@ -84,7 +84,8 @@ public:
     Row(const Row&) = default;
     Row& operator=(const Row&) = default;
     Row(Row&& other) noexcept
-        : cells_(std::move(other.cells_)), first_(std::exchange(other.first_, 0)),
+        : cells_(std::move(other.cells_)),
+          first_(std::exchange(other.first_, 0)),
           count_(std::exchange(other.count_, 0)) {}
     Row& operator=(Row&& other) noexcept {
         cells_ = std::move(other.cells_);

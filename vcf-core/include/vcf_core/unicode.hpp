@@ -55,8 +55,7 @@ inline std::uint8_t white_space_edge(char c) {
 // `text` without White_Space at either end.
 inline std::string_view trim(std::string_view text) {
     // Most texts, in any script, start and end with a byte no White_Space has there: no call.
-    if (text.empty() || ((white_space_edge(text.front()) & 1) | (white_space_edge(text.back()) & 2)) == 0)
-        return text;
+    if (text.empty() || ((white_space_edge(text.front()) & 1) | (white_space_edge(text.back()) & 2)) == 0) return text;
     return trim_white_space(text);
 }
 // `text` without White_Space at its start.

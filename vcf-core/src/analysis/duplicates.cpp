@@ -97,15 +97,16 @@ private:
     // Files the key whose text was just appended to `texts` from `begin` on.
     void file(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
         const std::string_view text = std::string_view(texts).substr(begin);
-        auto same = [&](std::uint32_t earlier) { return keys[earlier].reason == reason && text_of(keys[earlier]) == text; };
+        auto same = [&](std::uint32_t earlier) {
+            return keys[earlier].reason == reason && text_of(keys[earlier]) == text;
+        };
         const auto next = static_cast<std::uint32_t>(keys.size());
         const std::uint64_t hash = text_hash(text, static_cast<std::uint64_t>(reason));
         const std::uint32_t number = seen_.find_or_add(hash, next, same);
         if (number == next)
             keys.push_back(Key{reason, source, static_cast<std::uint32_t>(begin),
                                static_cast<std::uint32_t>(text.size()), member, member, 0});
-        else
-            texts.resize(begin);  // the earlier key holds the same text
+        else texts.resize(begin);  // the earlier key holds the same text
         Key& key = keys[number];
         // A contact's keys are all filed before the next contact's.
         if (key.member_count == 0 || key.last_member != member) {
@@ -262,8 +263,7 @@ DuplicateReport analyze_duplicates(std::span<const Row> rows, const MappedRows& 
         if (report.groups.size() < limits::max_duplicate_groups)
             report.groups.push_back(
                 DuplicateGroup{key.reason, shown_text(key, mapped), group_rows, group_previews(members, mapped)});
-        else
-            report.limited = true;
+        else report.limited = true;
         accepted.push_back(std::move(group_rows));
     }
     report.exact_repeats = exact_repeat_count(rows, mapped);

@@ -30,8 +30,8 @@ bool has_exponent_shape(std::string_view cell) {
     const std::size_t n = cell.size();
     for (std::size_t j = 1; j + 1 < n; ++j) {
         if (cell[j] != 'e' && cell[j] != 'E') continue;
-        const bool before = is_digit(cell[j - 1]) || (j >= 2 && (cell[j - 1] == '.' || cell[j - 1] == ',') &&
-                                                      is_digit(cell[j - 2]));
+        const bool before = is_digit(cell[j - 1]) ||
+                            (j >= 2 && (cell[j - 1] == '.' || cell[j - 1] == ',') && is_digit(cell[j - 2]));
         const bool after = is_digit(cell[j + 1]) ||
                            ((cell[j + 1] == '+' || cell[j + 1] == '-') && j + 2 < n && is_digit(cell[j + 2]));
         if (before && after) return true;
@@ -42,9 +42,8 @@ bool has_exponent_shape(std::string_view cell) {
 bool is_suspicious_phone(std::string_view cell) { return !has_phone_key(cell) || has_exponent_shape(cell); }
 
 bool has_kind(const ColumnMapping& mapping, std::initializer_list<ColumnKind> kinds) {
-    return std::ranges::any_of(mapping, [&](const auto& entry) {
-        return std::ranges::find(kinds, entry.second) != kinds.end();
-    });
+    return std::ranges::any_of(
+        mapping, [&](const auto& entry) { return std::ranges::find(kinds, entry.second) != kinds.end(); });
 }
 
 // Whether some non-blank cell of the columns, ascending, fails `refused`.
@@ -98,25 +97,20 @@ AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& m
     Tally missing_channel, missing_name, invalid_email, suspicious_phone;
     for (const ContactRow& contact_row : mapped.contacts) {
         const Contact& c = contact_row.contact;
-        if (!has_channel(c))
-            missing_channel.record(contact_row.row_number);
-        else if (!has_display_name(c))
-            missing_name.record(contact_row.row_number);
+        if (!has_channel(c)) missing_channel.record(contact_row.row_number);
+        else if (!has_display_name(c)) missing_name.record(contact_row.row_number);
 
         const Row& row = rows[contact_row.row_number - 1];
         auto refused_email = [](std::string_view cell) { return !valid_email_view(cell); };
-        if (has_refused_cell(row, email_columns, refused_email))
-            invalid_email.record(contact_row.row_number);
-        if (has_refused_cell(row, phone_columns, is_suspicious_phone))
-            suspicious_phone.record(contact_row.row_number);
+        if (has_refused_cell(row, email_columns, refused_email)) invalid_email.record(contact_row.row_number);
+        if (has_refused_cell(row, phone_columns, is_suspicious_phone)) suspicious_phone.record(contact_row.row_number);
     }
 
     append_tally(report.warnings, WarningKind::missing_channel, missing_channel);
     append_tally(report.warnings, WarningKind::missing_name, missing_name);
     append_tally(report.warnings, WarningKind::invalid_email, invalid_email);
     append_tally(report.warnings, WarningKind::suspicious_phone, suspicious_phone);
-    if (mapped.skipped > 0)
-        report.warnings.push_back(make_warning(WarningKind::empty_after_mapping, mapped.skipped));
+    if (mapped.skipped > 0) report.warnings.push_back(make_warning(WarningKind::empty_after_mapping, mapped.skipped));
 
     report.preview = first_previews(mapped.contacts, limits::max_previews);
     return report;

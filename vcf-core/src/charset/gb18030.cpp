@@ -38,15 +38,12 @@ std::string decode_gb18030(std::string_view bytes) {
                 emit_error(out);
                 return true;
             }
-            const auto pointer = static_cast<std::uint32_t>((first - 0x81) * (10 * 126 * 10) +
-                                                            (second - 0x30) * (10 * 126) + (third - 0x81) * 10 +
-                                                            byte - 0x30);
+            const auto pointer = static_cast<std::uint32_t>(
+                (first - 0x81) * (10 * 126 * 10) + (second - 0x30) * (10 * 126) + (third - 0x81) * 10 + byte - 0x30);
             const char32_t code_point = ranges_code_point(pointer);
             first = second = third = 0;
-            if (code_point == 0)
-                emit_error(out);
-            else
-                emit(out, code_point);
+            if (code_point == 0) emit_error(out);
+            else emit(out, code_point);
         } else if (second != 0) {
             if (in_range(byte, 0x81, 0xFE)) {
                 third = byte;

@@ -20,10 +20,8 @@ std::string decode_shift_jis(std::string_view bytes) {
             if (in_range(byte, 0x40, 0x7E) || in_range(byte, 0x80, 0xFC))
                 pointer = static_cast<std::uint32_t>((lead - lead_offset) * 188 + byte - offset);
             // Windows' user-defined characters (EUDC), in the private use area.
-            if (pointer && *pointer >= 8836 && *pointer <= 10715)
-                emit(out, 0xE000 - 8836 + *pointer);
-            else
-                emit_or_restore(out, in, pointer ? index_code_point(jis0208_index(), *pointer) : 0, byte);
+            if (pointer && *pointer >= 8836 && *pointer <= 10715) emit(out, 0xE000 - 8836 + *pointer);
+            else emit_or_restore(out, in, pointer ? index_code_point(jis0208_index(), *pointer) : 0, byte);
         } else if (is_ascii_byte(byte) || byte == 0x80) {
             emit(out, static_cast<char32_t>(byte));
         } else if (in_range(byte, 0xA1, 0xDF)) {

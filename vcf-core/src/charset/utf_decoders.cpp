@@ -75,7 +75,8 @@ std::string decode_utf16(std::string_view bytes, bool big_endian) {
             leading_byte = byte;
             return true;
         }
-        const auto code_unit = static_cast<char32_t>(big_endian ? (leading_byte << 8) + byte : (byte << 8) + leading_byte);
+        const auto code_unit = static_cast<char32_t>(big_endian ? (leading_byte << 8) + byte
+                                                                : (byte << 8) + leading_byte);
         leading_byte = end_of_queue;
         if (leading_surrogate != 0) {
             const char32_t lead = leading_surrogate;

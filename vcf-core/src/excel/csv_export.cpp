@@ -13,7 +13,8 @@ namespace {
 // neutralize_formula); the field is quoted only when it holds ';', '"', CR or LF.
 void append_field(std::string& out, std::string_view field, bool neutralize) {
     const bool apostrophe = neutralize && starts_like_formula(field);
-    const bool quoted = std::ranges::any_of(field, [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
+    const bool quoted = std::ranges::any_of(field,
+                                            [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
     if (quoted) out += '"';
     if (apostrophe) out += '\'';
     if (!quoted) {

@@ -23,7 +23,8 @@ std::string numbered(std::string_view title, std::uint64_t number) {
 }  // namespace
 
 Result<ContactTableLayout> contact_table_layout(const std::vector<Contact>& contacts) {
-    if (contacts.size() > limits::max_contacts) return std::unexpected(CoreError::too_many_contacts(limits::max_contacts));
+    if (contacts.size() > limits::max_contacts)
+        return std::unexpected(CoreError::too_many_contacts(limits::max_contacts));
 
     ContactTableLayout layout;
     std::uint64_t extra_emails = 0;
@@ -57,8 +58,8 @@ Result<ContactTableLayout> contact_table_layout(const std::vector<Contact>& cont
 std::vector<std::string_view> contact_row_views(const ContactTableLayout& layout, const Contact& c) {
     std::vector<std::string_view> values;
     values.reserve(layout.headers.size());
-    for (const std::string* text : {&c.first_name, &c.last_name, &c.full_name, &c.phone, &c.email, &c.organization,
-                                    &c.note})
+    for (const std::string* text :
+         {&c.first_name, &c.last_name, &c.full_name, &c.phone, &c.email, &c.organization, &c.note})
         values.emplace_back(*text);
     if (layout.with_extension) values.push_back(c.extension);
     for (std::uint64_t i = 0; i < layout.extra_phone_slots; ++i) {

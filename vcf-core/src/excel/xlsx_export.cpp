@@ -39,7 +39,8 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
     for (const Contact& contact : contacts) {
         xlsx::Cells& row = sheet.rows.emplace_back(contact_row_views(*layout, contact));
         for (std::size_t j = 0; j < row.size(); ++j)
-            if (neutralize[j] && starts_like_formula(row[j])) row[j] = neutralized.emplace_back(neutralize_formula(row[j]));
+            if (neutralize[j] && starts_like_formula(row[j]))
+                row[j] = neutralized.emplace_back(neutralize_formula(row[j]));
     }
     return save(sheet);
 }

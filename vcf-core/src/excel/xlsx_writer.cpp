@@ -18,19 +18,20 @@ namespace vcf_core::xlsx {
 
 namespace {
 
-
 // What the spreadsheet format itself allows.
 constexpr std::size_t max_cell_chars = 32767;
 constexpr std::size_t max_sheet_rows = 1048576;
 constexpr std::size_t max_sheet_columns = 16384;
 constexpr std::size_t max_sheet_name_chars = 31;
 
-constexpr std::string_view xml_head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+constexpr std::string_view xml_head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                                      "\n";
 constexpr std::string_view main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 constexpr std::string_view content_types_xml =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n"
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
     R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
     R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
     R"(<Default Extension="xml" ContentType="application/xml"/>)"
@@ -41,13 +42,15 @@ constexpr std::string_view content_types_xml =
     R"(</Types>)";
 
 constexpr std::string_view package_rels_xml =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n"
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
     R"(</Relationships>)";
 
 constexpr std::string_view workbook_rels_xml =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n"
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
     R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
@@ -56,7 +59,8 @@ constexpr std::string_view workbook_rels_xml =
 
 // One font, the two fills every reader expects, one border, one format.
 constexpr std::string_view styles_xml =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n"
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
     R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
     R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts>)"
     R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
@@ -68,8 +72,9 @@ constexpr std::string_view styles_xml =
 
 void append_escape_code(std::string& out, unsigned code) {
     constexpr std::string_view digits = "0123456789ABCDEF";
-    const char text[] = {'_', 'x', digits[(code >> 12) & 0xF], digits[(code >> 8) & 0xF],
-                         digits[(code >> 4) & 0xF], digits[code & 0xF], '_'};
+    const char text[] = {
+        '_', 'x', digits[(code >> 12) & 0xF], digits[(code >> 8) & 0xF], digits[(code >> 4) & 0xF], digits[code & 0xF],
+        '_'};
     out.append(text, sizeof text);
 }
 
@@ -150,36 +155,36 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     for (std::size_t j = 0; j < widths.size(); ++j) cell_heads.push_back(std::string(cell_open) + column_letters(j));
     out += "<sheetData>";
     const std::size_t head = out.size();
-    out.resize_and_overwrite(head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell,
-                             [&](char* start, std::size_t) {
-                                 char* w = start + head;
-                                 const auto put = [&w](std::string_view text) {
-                                     std::memcpy(w, text.data(), text.size());
-                                     w += text.size();
-                                 };
-                                 auto id = ids.begin();
-                                 for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-                                     const Cells& row = sheet.rows[r];
-                                     if (std::ranges::all_of(row, &std::string_view::empty)) continue;
-                                     char row_tail[7 + cell_middle.size()];
-                                     const std::size_t digits = static_cast<std::size_t>(
-                                         std::to_chars(row_tail, row_tail + 7, r + 1).ptr - row_tail);
-                                     std::memcpy(row_tail + digits, cell_middle.data(), cell_middle.size());
-                                     const std::string_view tail(row_tail, digits + cell_middle.size());
-                                     put(row_open);
-                                     put(tail.substr(0, digits));
-                                     put(row_middle);
-                                     for (std::size_t j = 0; j < row.size(); ++j) {
-                                         if (row[j].empty()) continue;
-                                         put(cell_heads[j]);
-                                         put(tail);
-                                         w = std::to_chars(w, w + 10, *id++).ptr;
-                                         put(cell_close);
-                                     }
-                                     put(row_close);
-                                 }
-                                 return static_cast<std::size_t>(w - start);
-                             });
+    out.resize_and_overwrite(
+        head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell, [&](char* start, std::size_t) {
+            char* w = start + head;
+            const auto put = [&w](std::string_view text) {
+                std::memcpy(w, text.data(), text.size());
+                w += text.size();
+            };
+            auto id = ids.begin();
+            for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+                const Cells& row = sheet.rows[r];
+                if (std::ranges::all_of(row, &std::string_view::empty)) continue;
+                char row_tail[7 + cell_middle.size()];
+                const std::size_t digits = static_cast<std::size_t>(std::to_chars(row_tail, row_tail + 7, r + 1).ptr -
+                                                                    row_tail);
+                std::memcpy(row_tail + digits, cell_middle.data(), cell_middle.size());
+                const std::string_view tail(row_tail, digits + cell_middle.size());
+                put(row_open);
+                put(tail.substr(0, digits));
+                put(row_middle);
+                for (std::size_t j = 0; j < row.size(); ++j) {
+                    if (row[j].empty()) continue;
+                    put(cell_heads[j]);
+                    put(tail);
+                    w = std::to_chars(w, w + 10, *id++).ptr;
+                    put(cell_close);
+                }
+                put(row_close);
+            }
+            return static_cast<std::size_t>(w - start);
+        });
     out += "</sheetData></worksheet>";
     return out;
 }
@@ -339,11 +344,11 @@ private:
         const bool central = signature == central_header_signature;
         append_le(out, signature, 4);
         if (central) append_le(out, 0x033F, 2);  // made by: Unix, zip 6.3
-        append_le(out, 20, 2);                    // needed: zip 2.0, for deflate
-        append_le(out, 0x0004, 2);                // deflated at a fast level; the names are ASCII
-        append_le(out, 8, 2);                     // deflated
-        append_le(out, 0x6000, 2);                // 12:00:00
-        append_le(out, 0x2821, 2);                // 2000-01-01
+        append_le(out, 20, 2);                   // needed: zip 2.0, for deflate
+        append_le(out, 0x0004, 2);               // deflated at a fast level; the names are ASCII
+        append_le(out, 8, 2);                    // deflated
+        append_le(out, 0x6000, 2);               // 12:00:00
+        append_le(out, 0x2821, 2);               // 2000-01-01
         append_le(out, entry.crc, 4);
         append_le(out, packed, 4);
         append_le(out, entry.size, 4);
@@ -401,9 +406,9 @@ void append_escaped(std::string& out, std::string_view text) {
         const unsigned char byte = byte_at(i);
         if (!special[byte]) continue;
         // A literal "_xHHHH_" keeps its underscore as _x005F_; any other '_' is itself.
-        if (byte == '_' && !(i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 &&
-                             hex_value(text[i + 3]) >= 0 && hex_value(text[i + 4]) >= 0 &&
-                             hex_value(text[i + 5]) >= 0 && text[i + 6] == '_'))
+        if (byte == '_' &&
+            !(i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 && hex_value(text[i + 3]) >= 0 &&
+              hex_value(text[i + 4]) >= 0 && hex_value(text[i + 5]) >= 0 && text[i + 6] == '_'))
             continue;
         // U+FFFE and U+FFFF are no XML characters either; every other character from EF on is.
         if (byte == 0xEF && !(i + 2 < text.size() && byte_at(i + 1) == 0xBF && (byte_at(i + 2) & 0xFE) == 0xBE))

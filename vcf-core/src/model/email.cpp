@@ -38,21 +38,21 @@ std::optional<std::string_view> valid_email_view(std::string_view text) {
         const Byte kind = kinds[static_cast<unsigned char>(address[i])];
         if (kind == Byte::plain) continue;
         switch (kind) {
-            case Byte::plain: break;
-            case Byte::at_sign:
-                if (at != std::string_view::npos) return std::nullopt;
-                at = i;
-                break;
-            case Byte::dot:
-                if (at == std::string_view::npos) break;  // dots of the local part
-                if (i == at + 1 || address[i - 1] == '.') return std::nullopt;
-                dotted = true;
-                break;
-            case Byte::may_start_white_space: {
-                std::size_t next = i;
-                if (is_white_space(utf8::next(address, next))) return std::nullopt;
-                break;
-            }
+        case Byte::plain: break;
+        case Byte::at_sign:
+            if (at != std::string_view::npos) return std::nullopt;
+            at = i;
+            break;
+        case Byte::dot:
+            if (at == std::string_view::npos) break;  // dots of the local part
+            if (i == at + 1 || address[i - 1] == '.') return std::nullopt;
+            dotted = true;
+            break;
+        case Byte::may_start_white_space: {
+            std::size_t next = i;
+            if (is_white_space(utf8::next(address, next))) return std::nullopt;
+            break;
+        }
         }
     }
     if (at == std::string_view::npos || at == 0 || !dotted || address.back() == '.') return std::nullopt;
@@ -69,10 +69,8 @@ void add_email(Contact& contact, std::string_view text) {
     if (starts_with_mailto(rest)) rest.remove_prefix(7);
     const auto address = valid_email_view(rest);
     if (!address) return;
-    if (contact.email.empty())
-        contact.email.assign(*address);
-    else
-        contact.emails.emplace_back(*address);
+    if (contact.email.empty()) contact.email.assign(*address);
+    else contact.emails.emplace_back(*address);
 }
 
 bool has_valid_primary_email(std::string_view email) { return !email.empty() && valid_email_view(email).has_value(); }

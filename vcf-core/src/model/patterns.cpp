@@ -46,8 +46,8 @@ public:
             pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
         if (!data) return std::nullopt;
         // Invalid UTF-8 or an exhausted match limit counts as no match.
-        const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0,
-                                   data.get(), nullptr);
+        const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0, data.get(),
+                                   nullptr);
         if (rc <= 0) return std::nullopt;
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
         Span span{ov[0], ov[0], ov[0]};

@@ -58,14 +58,14 @@ bool append_ascii_phone(std::string& out, std::string_view text) {
     bool pending_blank = false;
     for (const char c : text) {
         switch (kinds[static_cast<unsigned char>(c)]) {
-            case PhoneByte::dropped: break;
-            case PhoneByte::blank: pending_blank = w != begin; break;
-            case PhoneByte::kept:
-                if (pending_blank) *w++ = ' ';
-                pending_blank = false;
-                *w++ = c;
-                break;
-            case PhoneByte::non_ascii: out.resize(start); return false;
+        case PhoneByte::dropped: break;
+        case PhoneByte::blank: pending_blank = w != begin; break;
+        case PhoneByte::kept:
+            if (pending_blank) *w++ = ' ';
+            pending_blank = false;
+            *w++ = c;
+            break;
+        case PhoneByte::non_ascii: out.resize(start); return false;
         }
     }
     out.resize(start + static_cast<std::size_t>(w - begin));
@@ -98,10 +98,8 @@ void add_phone(Contact& contact, std::string_view phone, std::string_view extens
     if (!append_ascii_phone(stored, number)) append_collapsed(stored, normalize_phone_text(number));
     std::string& stored_extension = primary ? contact.extension : further->extension;
     stored_extension.clear();
-    if (found)
-        stored_extension.assign(found->digits);
-    else
-        append_digits(stored_extension, extension);
+    if (found) stored_extension.assign(found->digits);
+    else append_digits(stored_extension, extension);
 }
 
 }  // namespace vcf_core

@@ -68,10 +68,8 @@ Mended mend(std::string_view text) {
             continue;
         }
         for (std::size_t b = start; b < i; ++b) out.origin.push_back(b);
-        if (cp == 0x180E)
-            out.text.append("\xE1\xA0\x8F");
-        else
-            out.text.append(text.substr(start, i - start));
+        if (cp == 0x180E) out.text.append("\xE1\xA0\x8F");
+        else out.text.append(text.substr(start, i - start));
     }
     out.origin.push_back(text.size());
     return out;

@@ -16,9 +16,7 @@ namespace vcf_core::csv_dialect {
 inline bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 // The first line: the text before the first line end.
-inline std::string_view first_line(std::string_view text) {
-    return text.substr(0, find_either(text, 0, '\n', '\r'));
-}
+inline std::string_view first_line(std::string_view text) { return text.substr(0, find_either(text, 0, '\n', '\r')); }
 
 // A quoted field resolved in place: its text ends at `end`; the text read
 // goes on at `next`.

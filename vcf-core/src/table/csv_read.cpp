@@ -25,7 +25,9 @@ bool field_has_content(std::string_view field) {
 }
 
 // Trimmed and cut: the rest of cleaning once NUL and CR are gone.
-inline std::string_view trimmed_cell(std::string_view field) { return utf8::prefix(trim(field), limits::max_cell_chars); }
+inline std::string_view trimmed_cell(std::string_view field) {
+    return utf8::prefix(trim(field), limits::max_cell_chars);
+}
 
 }  // namespace
 

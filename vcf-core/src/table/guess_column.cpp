@@ -14,10 +14,10 @@ using header_keywords::Test;
 
 bool holds(Test test, std::string_view text, std::string_view keyword) {
     switch (test) {
-        case Test::ends_with: return text.ends_with(keyword);
-        case Test::contains: return text.find(keyword) != std::string_view::npos;
-        case Test::equals: return text == keyword;
-        case Test::begins_with: return text.starts_with(keyword);
+    case Test::ends_with: return text.ends_with(keyword);
+    case Test::contains: return text.find(keyword) != std::string_view::npos;
+    case Test::equals: return text == keyword;
+    case Test::begins_with: return text.starts_with(keyword);
     }
     return false;
 }

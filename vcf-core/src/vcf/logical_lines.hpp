@@ -12,7 +12,7 @@
 namespace vcf_core {
 
 struct LogicalLines {
-    std::deque<std::string> joined;  // lines built from several pieces; never moved
+    std::deque<std::string> joined;       // lines built from several pieces; never moved
     std::vector<std::string_view> lines;  // views into the text or into `joined`
 };
 

@@ -47,12 +47,12 @@ Property property_of(std::string_view name) {
         if (ascii) {
             const std::string_view u(upper, name.size());
             switch (name.size()) {
-                case 1: return u == "N" ? Property::n : Property::other;
-                case 2: return u == "FN" ? Property::fn : Property::other;
-                case 3: return u == "TEL" ? Property::tel : u == "ORG" ? Property::org : Property::other;
-                case 4: return u == "NOTE" ? Property::note : Property::other;
-                case 5: return u == "EMAIL" ? Property::email : Property::other;
-                default: return Property::other;
+            case 1: return u == "N" ? Property::n : Property::other;
+            case 2: return u == "FN" ? Property::fn : Property::other;
+            case 3: return u == "TEL" ? Property::tel : u == "ORG" ? Property::org : Property::other;
+            case 4: return u == "NOTE" ? Property::note : Property::other;
+            case 5: return u == "EMAIL" ? Property::email : Property::other;
+            default: return Property::other;
             }
         }
     } else if (name.size() <= 5 * 4) {
@@ -100,20 +100,20 @@ public:
         if (property == Property::note && !card.note.empty()) return;
         const ValueCoding coding = value_coding(std::span(pieces_).subspan(1));
         switch (property) {
-            case Property::n: name(card, raw, coding); break;
-            case Property::fn: decode_value(raw, coding, limits::max_name_chars, card.full_name); break;
-            case Property::tel:
-                // Numbers and addresses are copied on when stored: decoded into one reused text.
-                decode_value(raw, coding, limits::max_note_chars, value_);
-                add_phone(card, value_, "");
-                break;
-            case Property::email:
-                decode_value(raw, coding, limits::max_note_chars, value_);
-                add_email(card, value_);
-                break;
-            case Property::org: card.organization = organization(raw, coding); break;
-            case Property::note: decode_value(raw, coding, limits::max_note_chars, card.note); break;
-            case Property::other: break;
+        case Property::n: name(card, raw, coding); break;
+        case Property::fn: decode_value(raw, coding, limits::max_name_chars, card.full_name); break;
+        case Property::tel:
+            // Numbers and addresses are copied on when stored: decoded into one reused text.
+            decode_value(raw, coding, limits::max_note_chars, value_);
+            add_phone(card, value_, "");
+            break;
+        case Property::email:
+            decode_value(raw, coding, limits::max_note_chars, value_);
+            add_email(card, value_);
+            break;
+        case Property::org: card.organization = organization(raw, coding); break;
+        case Property::note: decode_value(raw, coding, limits::max_note_chars, card.note); break;
+        case Property::other: break;
         }
     }
 
@@ -178,10 +178,8 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
         }
         if (maybe_begin && upper_equals(line, "BEGIN:VCARD")) {
             // A card still open is lost.
-            if (open)
-                contacts.back() = Contact{};
-            else
-                contacts.emplace_back();
+            if (open) contacts.back() = Contact{};
+            else contacts.emplace_back();
             open = true;
             continue;
         }

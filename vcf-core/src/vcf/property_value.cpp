@@ -46,12 +46,12 @@ std::string unescape_and_clean(std::string_view value) {
         }
         const char next = value[++i];
         switch (next) {
-            case ',': *w++ = ','; break;
-            case ';': *w++ = ';'; break;
-            case 'n':
-            case 'N': *w++ = '\n'; break;
-            case '\\': *w++ = '\\'; break;
-            default: *w++ = '\\'; put(next);
+        case ',': *w++ = ','; break;
+        case ';': *w++ = ';'; break;
+        case 'n':
+        case 'N': *w++ = '\n'; break;
+        case '\\': *w++ = '\\'; break;
+        default: *w++ = '\\'; put(next);
         }
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
@@ -193,10 +193,8 @@ void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t l
     std::string cleaned = unescape_and_clean(value);
     const std::string_view kept = utf8::prefix(trim(cleaned), limit);
     // Nothing trimmed or cut, as nearly always: the cleaned text itself, not a copy.
-    if (kept.size() == cleaned.size())
-        out = std::move(cleaned);
-    else
-        out.assign(kept);
+    if (kept.size() == cleaned.size()) out = std::move(cleaned);
+    else out.assign(kept);
 }
 
 std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit) {

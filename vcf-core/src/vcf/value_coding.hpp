@@ -12,7 +12,7 @@
 namespace vcf_core {
 
 struct ValueCoding {
-    bool quoted_printable = false;  // some ENCODING=QUOTED-PRINTABLE, in any letter case
+    bool quoted_printable = false;       // some ENCODING=QUOTED-PRINTABLE, in any letter case
     std::string_view charset = "UTF-8";  // the first CHARSET
 };
 

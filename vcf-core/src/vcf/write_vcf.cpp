@@ -119,10 +119,8 @@ private:
 
 void write_phone(CardWriter& w, std::string_view number, std::string_view extension) {
     if (number.empty()) return;
-    if (extension.empty())
-        w.begin("TEL;TYPE=CELL:").escaped(number).end();
-    else
-        w.begin("TEL;VALUE=uri;TYPE=voice:tel:").without_spaces(number).raw(";ext=").raw(extension).end();
+    if (extension.empty()) w.begin("TEL;TYPE=CELL:").escaped(number).end();
+    else w.begin("TEL;VALUE=uri;TYPE=voice:tel:").without_spaces(number).raw(";ext=").raw(extension).end();
 }
 
 void write_card(CardWriter& w, const Contact& c) {
@@ -131,10 +129,8 @@ void write_card(CardWriter& w, const Contact& c) {
     if (!c.first_name.empty() || !c.last_name.empty()) {
         w.begin("N:").escaped(c.last_name).raw(";").escaped(c.first_name).raw(";;;").end();
         // display_name is the full name whenever there is one: no copy then.
-        if (c.full_name.empty())
-            w.begin("FN:").escaped(display_name(c)).end();
-        else
-            w.begin("FN:").escaped(c.full_name).end();
+        if (c.full_name.empty()) w.begin("FN:").escaped(display_name(c)).end();
+        else w.begin("FN:").escaped(c.full_name).end();
     } else if (!c.full_name.empty()) {
         w.begin("N:;").escaped(c.full_name).raw(";;;").end();
         w.begin("FN:").escaped(c.full_name).end();

@@ -48,5 +48,4 @@ std::optional<OdsBook> open_ods(ZipArchive& zip, std::size_t wanted);
 // Hands on the sheet read when the book was opened.
 Result<void> read_ods_sheet(OdsBook& book, SheetGrid& grid);
 
-
 }  // namespace vcf_core

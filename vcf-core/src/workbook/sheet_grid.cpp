@@ -76,7 +76,8 @@ void SheetGrid::place(std::uint64_t row, std::uint64_t rows, std::uint64_t col, 
     widen(row, row + rows - 1, col, col + cols - 1);
     if (!keeping_) return;
     if (rows != 1 || cols != 1 ||
-        (!cells_.empty() && std::pair<std::uint64_t, std::uint64_t>(cells_.back().row, cells_.back().col) >= std::pair(row, col)))
+        (!cells_.empty() &&
+         std::pair<std::uint64_t, std::uint64_t>(cells_.back().row, cells_.back().col) >= std::pair(row, col)))
         in_order_ = false;
     cells_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(rows),
                       static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(cols), order_++, value,
@@ -110,10 +111,10 @@ void SheetGrid::compact() {
 
 Result<std::vector<Row>> SheetGrid::rows() && {
     if (!any_) return std::vector<Row>{};
-    if (last_row_ - first_row_ >= max_range_rows) return std::unexpected(CoreError::too_many_rows(limits::max_sheet_rows));
+    if (last_row_ - first_row_ >= max_range_rows)
+        return std::unexpected(CoreError::too_many_rows(limits::max_sheet_rows));
     // The table refuses a range this wide anyway; building it first could take gigabytes.
-    if (last_col_ - first_col_ >= limits::max_columns)
-        return std::unexpected(too_many_columns());
+    if (last_col_ - first_col_ >= limits::max_columns) return std::unexpected(too_many_columns());
     // The cells by row, in the order they were put; cells that came in reading order already are.
     if (!in_order_) compact();
     std::vector<const Placed*> by_row;

@@ -162,8 +162,8 @@ std::string codepage_text(std::string_view bytes, std::uint16_t codepage) {
     bool ascii = true;
     for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return std::string(bytes);
-    const std::string name =
-        codepage == 10000 || codepage == 32768 ? "macintosh" : "windows-" + std::to_string(codepage);
+    const std::string name = codepage == 10000 || codepage == 32768 ? "macintosh"
+                                                                    : "windows-" + std::to_string(codepage);
     UErrorCode status = U_ZERO_ERROR;
     out.resize(bytes.size() * 3 + 1);
     const int32_t written = ucnv_convert("UTF-8", name.c_str(), out.data(), static_cast<int32_t>(out.size()),
@@ -236,8 +236,8 @@ struct Unref {
 // The Workbook (BIFF8) or Book (BIFF5) stream of the compound file.
 std::optional<std::string> workbook_stream(std::string_view bytes) {
     ensure_gsf();
-    std::unique_ptr<GsfInput, Unref<GsfInput>> input(
-        gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), static_cast<gsf_off_t>(bytes.size()), FALSE));
+    std::unique_ptr<GsfInput, Unref<GsfInput>> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
+                                                                          static_cast<gsf_off_t>(bytes.size()), FALSE));
     if (!input) return std::nullopt;
     GError* error = nullptr;
     std::unique_ptr<GsfInfile, Unref<GsfInfile>> ole(gsf_infile_msole_new(input.get(), &error));

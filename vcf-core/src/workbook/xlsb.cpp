@@ -146,7 +146,8 @@ Result<void> read_xlsb_sheet(XlsbBook& book, std::size_t index, SheetGrid& grid)
             row = le32(data, 0);
             continue;
         }
-        const bool is_cell = (record.type >= cell_rk && record.type <= formula_error) || record.type == cell_rich_string;
+        const bool is_cell = (record.type >= cell_rk && record.type <= formula_error) ||
+                             record.type == cell_rich_string;
         if (!is_cell) continue;
         if (data.size() < 9) return damaged("short cell record");
         const std::uint32_t col = le32(data, 0);

@@ -35,19 +35,20 @@ bool ZipArchive::contains(const std::string& name) const {
 // a few malformed code tables that zlib refuses.
 std::optional<std::string> ZipArchive::read_whole(std::uint64_t index) {
     zip_stat_t stat;
-    constexpr zip_uint64_t needed =
-        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                                    ZIP_STAT_ENCRYPTION_METHOD;
     if (zip_stat_index(archive_.get(), index, 0, &stat) != 0 || (stat.valid & needed) != needed ||
         stat.encryption_method != ZIP_EM_NONE || inflated_ > max_inflated || stat.size > max_inflated - inflated_)
         return std::nullopt;
     const bool stored = stat.comp_method == ZIP_CM_STORE;
     // Sizes are lies, not something to allocate, when the entry would not fit in the archive or
     // inflate past what deflate can give (1032 to 1).
-    if (stat.comp_size > size_ || (stored ? stat.size != stat.comp_size
-                                          : stat.comp_method != ZIP_CM_DEFLATE || stat.size / 1032 > stat.comp_size + 1))
+    if (stat.comp_size > size_ ||
+        (stored ? stat.size != stat.comp_size
+                : stat.comp_method != ZIP_CM_DEFLATE || stat.size / 1032 > stat.comp_size + 1))
         return std::nullopt;
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
-        zip_fopen_index(archive_.get(), index, ZIP_FL_COMPRESSED), &zip_fclose);
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive_.get(), index, ZIP_FL_COMPRESSED),
+                                                            &zip_fclose);
     if (!file) return std::nullopt;
     std::string raw(static_cast<std::size_t>(stat.comp_size), '\0');
     if (zip_fread(file.get(), raw.data(), raw.size()) != static_cast<zip_int64_t>(raw.size())) return std::nullopt;
