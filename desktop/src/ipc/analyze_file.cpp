@@ -42,10 +42,8 @@ std::expected<AnalyzeResponse, CommandError> analyze_input(std::string_view file
     auto table = vcf_core::read_table(file_name, bytes, options);
     if (!table) return std::unexpected(to_command_error(std::move(table.error())));
 
-    // Both analyses work on the same contacts: built once.
-    const vcf_core::MappedRows mapped = vcf_core::rows_to_contacts(table->rows, mapping);
-    AnalyzeResponse response{vcf_core::analyze_mapping(table->rows, mapping, mapped),
-                             vcf_core::analyze_duplicates(table->rows, mapped)};
+    vcf_core::TableAnalysis analysis = vcf_core::analyze_table(table->rows, mapping);
+    AnalyzeResponse response{std::move(analysis.analysis), std::move(analysis.duplicates)};
     if (!table->has_header) lower_row_numbers(response);
     return response;
 }

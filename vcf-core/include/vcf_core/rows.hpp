@@ -1,9 +1,11 @@
 // Data rows of a table become contacts under a column mapping.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "vcf_core/records.hpp"
@@ -25,6 +27,23 @@ struct MappedRows {
     bool operator==(const MappedRows&) const = default;
 };
 
+// Builds the contacts of rows under one mapping in one record, whose room
+// is reused from row to row.
+class ContactBuilder {
+public:
+    explicit ContactBuilder(const ColumnMapping& mapping);
+    // The row's contact; valid until the next call.
+    const Contact& build(const Row& row);
+
+    // Each kind's columns, ascending.
+    using KindColumns = std::array<std::vector<std::uint64_t>, column_kind_names.size()>;
+
+private:
+    KindColumns columns_;
+    std::string scratch_;
+    Contact contact_;
+};
+
 // `rows` starts with the header row, which is never read.
 MappedRows rows_to_contacts(std::span<const Row> rows, const ColumnMapping& mapping);
 Contact row_to_contact(const Row& row, const ColumnMapping& mapping);
@@ -36,6 +55,9 @@ std::vector<Contact> contacts_with_content(std::span<const Row> rows, const Colu
 // them built in one record reused from row to row; the number of contacts.
 std::uint64_t for_each_contact(std::span<const Row> rows, const ColumnMapping& mapping,
                                const std::function<void(const Contact&)>& visit);
+// The same, `visit` also given the contact's 1-based row number.
+std::uint64_t for_each_contact_row(std::span<const Row> rows, const ColumnMapping& mapping,
+                                   const std::function<void(const Contact&, std::uint64_t)>& visit);
 // The bytes of the data rows' cells that the mapping reads.
 std::size_t mapped_cell_bytes(std::span<const Row> rows, const ColumnMapping& mapping);
 

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/cells.hpp"
+#include "analysis/duplicate_finder.hpp"
 #include "analysis/first_seen.hpp"
 #include "analysis/repeats.hpp"
 #include "vcf_core/analysis.hpp"
@@ -14,110 +17,12 @@ namespace vcf_core {
 
 namespace {
 
-// One distinct key, met first at its first member's phone or e-mail number
-// `source` (0 the primary one, then the further ones from 1).
-struct Key {
-    MatchReason reason;
-    std::uint32_t source;
-    std::uint32_t text_begin;  // the key text, in `KeyList::texts`
-    std::uint32_t text_size;
-    std::uint32_t first_member;
-    std::uint32_t last_member;
-    std::uint32_t member_count;
-};
-
-// A contact's first meeting with a key, and the phone or e-mail it came from.
-struct Membership {
-    std::uint32_t key, member, source;
-};
-
 // display_name without a copy in the usual case of a full name.
 std::string_view display_view(const Contact& c, std::string& scratch) {
     if (!c.full_name.empty()) return c.full_name;
     scratch = display_name(c);
     return scratch;
 }
-
-bool is_phone_reason(MatchReason reason) { return reason == MatchReason::phone || reason == MatchReason::name_phone; }
-
-// Distinct keys in the order filed, their texts one after another in one
-// buffer; the hash table only finds a key's number, so its hashing never
-// decides any order.
-class KeyList {
-public:
-    explicit KeyList(std::size_t expected_keys) : seen_(expected_keys) {
-        keys.reserve(expected_keys);
-        memberships.reserve(expected_keys);
-        texts.reserve(16 * expected_keys);
-    }
-
-    // The phone keys of a contact (primary phone first), then its e-mail keys.
-    void add_base_keys(const Contact& c, std::uint32_t member) {
-        add_phone_key(c.phone, member, 0);
-        for (std::size_t i = 0; i < c.phones.size(); ++i) add_phone_key(c.phones[i].number, member, i + 1);
-        add_email_key(c.email, member, 0);
-        for (std::size_t i = 0; i < c.emails.size(); ++i) add_email_key(c.emails[i], member, i + 1);
-    }
-
-    // The name joined with the base key of `base`, a membership of the same
-    // contact.
-    void add_combined_key(std::string_view name, const Membership& base) {
-        const Key& key = keys[base.key];
-        const MatchReason reason = is_phone_reason(key.reason) ? MatchReason::name_phone : MatchReason::name_email;
-        const std::size_t begin = texts.size();
-        texts.append(name).append("|").append(texts, key.text_begin, key.text_size);
-        file(reason, begin, base.member, base.source);
-    }
-
-    std::string_view text_of(const Key& key) const {
-        return std::string_view(texts).substr(key.text_begin, key.text_size);
-    }
-
-    std::string texts;
-    std::vector<Key> keys;
-    std::vector<Membership> memberships;  // in contact order
-
-private:
-    void add_phone_key(const std::string& number, std::uint32_t member, std::uint32_t source) {
-        if (number.empty()) return;
-        const std::size_t begin = texts.size();
-        if (append_phone_key(texts, number)) file(MatchReason::phone, begin, member, source);
-    }
-
-    void add_email_key(const std::string& email, std::uint32_t member, std::uint32_t source) {
-        if (email.empty()) return;
-        const auto address = valid_email_view(email);
-        if (!address) return;
-        const std::size_t begin = texts.size();
-        texts.append(*address);
-        lower_from(texts, begin);
-        file(MatchReason::email, begin, member, source);
-    }
-
-    // Files the key whose text was just appended to `texts` from `begin` on.
-    void file(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
-        const std::string_view text = std::string_view(texts).substr(begin);
-        auto same = [&](std::uint32_t earlier) {
-            return keys[earlier].reason == reason && text_of(keys[earlier]) == text;
-        };
-        const auto next = static_cast<std::uint32_t>(keys.size());
-        const std::uint64_t hash = text_hash(text, static_cast<std::uint64_t>(reason));
-        const std::uint32_t number = seen_.find_or_add(hash, next, same);
-        if (number == next)
-            keys.push_back(Key{reason, source, static_cast<std::uint32_t>(begin),
-                               static_cast<std::uint32_t>(text.size()), member, member, 0});
-        else texts.resize(begin);  // the earlier key holds the same text
-        Key& key = keys[number];
-        // A contact's keys are all filed before the next contact's.
-        if (key.member_count == 0 || key.last_member != member) {
-            key.last_member = member;
-            ++key.member_count;
-            memberships.push_back({number, member, source});
-        }
-    }
-
-    FirstSeen seen_;
-};
 
 // Whether a combined key for `base` can be shared with another contact. A
 // phone key holds only digits, so the last '|' of a name_phone text parts it
@@ -131,28 +36,18 @@ bool may_pair(const KeyList& list, const Membership& base, bool name_has_bar) {
     return key.reason == MatchReason::email && (name_has_bar || list.text_of(key).find('|') != std::string_view::npos);
 }
 
-// Every key of every contact. The combined keys are filed in a second pass
-// and only where they may pair: a contact's name key is rarely needed.
-// Their first-seen order is restored by `first_seen_order`.
-KeyList collect(const MappedRows& mapped, std::size_t& base_count) {
-    // At most one key for each phone and e-mail, and a few combined ones.
-    std::size_t base_keys = 0;
-    for (const ContactRow& row : mapped.contacts) {
-        const Contact& c = row.contact;
-        base_keys += !c.phone.empty() + c.phones.size() + !c.email.empty() + c.emails.size();
-    }
-    KeyList list(base_keys + base_keys / 8);
-    for (std::size_t member = 0; member < mapped.contacts.size(); ++member)
-        list.add_base_keys(mapped.contacts[member].contact, static_cast<std::uint32_t>(member));
-    base_count = list.keys.size();
-
+// Files the combined keys, in a second pass and only where they may pair:
+// a contact's name key is rarely needed. Their first-seen order is restored
+// by `first_seen_order`. `name_of(member)` gives a member's display name.
+template <typename NameOf>
+void add_combined_keys(KeyList& list, NameOf name_of) {
     const std::size_t base_memberships = list.memberships.size();
-    std::string name, scratch;
+    std::string name;
     for (std::size_t first = 0; first < base_memberships;) {
         const std::uint32_t member = list.memberships[first].member;
         std::size_t end = first;
         while (end < base_memberships && list.memberships[end].member == member) ++end;
-        const std::string_view display = display_view(mapped.contacts[member].contact, scratch);
+        const std::string_view display = name_of(member);
         const bool name_has_bar = display.find('|') != std::string_view::npos;
         name.clear();
         bool has_name = false, looked = false;
@@ -165,7 +60,6 @@ KeyList collect(const MappedRows& mapped, std::size_t& base_count) {
         }
         first = end;
     }
-    return list;
 }
 
 // Key numbers in first-seen order: by the first contact that yields the key,
@@ -180,9 +74,8 @@ std::vector<std::uint32_t> first_seen_order(const KeyList& list, std::size_t bas
     return order;
 }
 
-// The shown text of the key's first occurrence.
-std::string shown_text(const Key& key, const MappedRows& mapped) {
-    const Contact& c = mapped.contacts[key.first_member].contact;
+// The shown text of the key's first occurrence; `c` is its first member.
+std::string shown_text(const Key& key, const Contact& c) {
     const std::string& base = is_phone_reason(key.reason)
                                   ? (key.source == 0 ? c.phone : c.phones[key.source - 1].number)
                                   : (key.source == 0 ? c.email : c.emails[key.source - 1]);
@@ -218,31 +111,49 @@ std::uint64_t rows_hash(const std::vector<std::uint64_t>& rows) {
     return h;
 }
 
+// At most one key for each phone and e-mail cell that is not empty, and a
+// few combined ones.
+std::size_t expected_keys(std::span<const Row> rows, const ColumnMapping& mapping) {
+    std::vector<std::uint64_t> columns = columns_of(mapping, ColumnKind::phone);
+    std::ranges::copy(columns_of(mapping, ColumnKind::email), std::back_inserter(columns));
+    std::size_t base_keys = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        for (const std::uint64_t column : columns) base_keys += !cell_at(rows[i], column).empty();
+    return base_keys + base_keys / 8;
+}
+
 }  // namespace
 
-std::vector<std::uint64_t> group_row_numbers(std::span<const std::size_t> members, const MappedRows& mapped) {
-    std::vector<std::uint64_t> rows;
-    rows.reserve(members.size());
-    for (const std::size_t m : members) rows.push_back(mapped.contacts[m].row_number);
-    return rows;
+DuplicateFinder::DuplicateFinder(std::span<const Row> rows, const ColumnMapping& mapping)
+    : list_(expected_keys(rows, mapping)) {
+    const std::size_t data_rows = rows.empty() ? 0 : rows.size() - 1;
+    row_numbers_.reserve(data_rows);
+    name_ends_.reserve(data_rows);
 }
 
-std::vector<ContactPreview> group_previews(std::span<const std::size_t> members, const MappedRows& mapped) {
-    std::vector<ContactPreview> previews;
-    previews.reserve(members.size());
-    for (const std::size_t m : members) previews.push_back(contact_preview(mapped.contacts[m]));
-    return previews;
+void DuplicateFinder::add(const Contact& c, std::uint64_t row_number) {
+    const auto member = static_cast<std::uint32_t>(row_numbers_.size());
+    row_numbers_.push_back(row_number);
+    names_.append(display_view(c, scratch_));
+    name_ends_.push_back(names_.size());
+    list_.add_base_keys(c, member);
 }
 
-DuplicateReport analyze_duplicates(std::span<const Row> rows, const ColumnMapping& mapping) {
-    return analyze_duplicates(rows, rows_to_contacts(rows, mapping));
+std::string_view DuplicateFinder::name_of(std::size_t member) const {
+    const std::size_t begin = member == 0 ? 0 : name_ends_[member - 1];
+    return std::string_view(names_).substr(begin, name_ends_[member] - begin);
 }
 
-DuplicateReport analyze_duplicates(std::span<const Row> rows, const MappedRows& mapped) {
+DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnMapping& mapping) && {
     DuplicateReport report;
-    std::size_t base_count = 0;
-    const KeyList list = collect(mapped, base_count);
+    KeyList& list = list_;
+    const std::size_t base_count = list.keys.size();
+    add_combined_keys(list, [&](std::size_t member) { return name_of(member); });
     const MemberLists lists = member_lists(list);
+    ContactBuilder builder(mapping);
+    auto contact_of = [&](std::size_t member) -> const Contact& {
+        return builder.build(rows[row_numbers_[member] - 1]);
+    };
     std::vector<std::vector<std::uint64_t>> accepted;
     FirstSeen accepted_seen(0);
     std::vector<bool> duplicate_row(rows.size() + 1);
@@ -250,7 +161,9 @@ DuplicateReport analyze_duplicates(std::span<const Row> rows, const MappedRows& 
         const Key& key = list.keys[k];
         if (key.member_count < 2) continue;
         const std::span<const std::size_t> members = lists.of(k);
-        std::vector<std::uint64_t> group_rows = group_row_numbers(members, mapped);
+        std::vector<std::uint64_t> group_rows;
+        group_rows.reserve(members.size());
+        for (const std::size_t m : members) group_rows.push_back(row_numbers_[m]);
         // The same contacts met again under another key make no new group.
         const auto next = static_cast<std::uint32_t>(accepted.size());
         auto same = [&](std::uint32_t earlier) { return accepted[earlier] == group_rows; };
@@ -260,14 +173,23 @@ DuplicateReport analyze_duplicates(std::span<const Row> rows, const MappedRows& 
             duplicate_row[row] = true;
         }
         ++report.total_groups;
-        if (report.groups.size() < limits::max_duplicate_groups)
-            report.groups.push_back(
-                DuplicateGroup{key.reason, shown_text(key, mapped), group_rows, group_previews(members, mapped)});
-        else report.limited = true;
+        if (report.groups.size() < limits::max_duplicate_groups) {
+            std::vector<ContactPreview> previews;
+            previews.reserve(members.size());
+            for (const std::size_t m : members) previews.push_back(contact_preview(contact_of(m), row_numbers_[m]));
+            report.groups.push_back(DuplicateGroup{key.reason, shown_text(key, contact_of(key.first_member)),
+                                                   group_rows, std::move(previews)});
+        } else report.limited = true;
         accepted.push_back(std::move(group_rows));
     }
-    report.exact_repeats = exact_repeat_count(rows, mapped);
+    report.exact_repeats = exact_repeat_count(rows, row_numbers_);
     return report;
+}
+
+DuplicateReport analyze_duplicates(std::span<const Row> rows, const ColumnMapping& mapping) {
+    DuplicateFinder finder(rows, mapping);
+    for_each_contact_row(rows, mapping, [&](const Contact& c, std::uint64_t row_number) { finder.add(c, row_number); });
+    return std::move(finder).report(rows, mapping);
 }
 
 }  // namespace vcf_core

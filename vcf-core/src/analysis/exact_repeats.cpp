@@ -30,13 +30,13 @@ std::vector<std::size_t> repeated_rows(std::span<const Row> rows) {
     return repeated;
 }
 
-std::uint64_t exact_repeat_count(std::span<const Row> rows, const MappedRows& mapped) {
+std::uint64_t exact_repeat_count(std::span<const Row> rows, std::span<const std::uint64_t> contact_rows) {
     std::uint64_t count = 0;
     // Both lists ascend, so one cursor finds whether a row yielded a contact.
-    auto contact = mapped.contacts.begin();
+    auto contact = contact_rows.begin();
     for (const std::size_t i : repeated_rows(rows)) {
-        while (contact != mapped.contacts.end() && contact->row_number < i + 1) ++contact;
-        if (contact != mapped.contacts.end() && contact->row_number == i + 1) ++count;
+        while (contact != contact_rows.end() && *contact < i + 1) ++contact;
+        if (contact != contact_rows.end() && *contact == i + 1) ++count;
     }
     return count;
 }

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "analysis/cells.hpp"
+#include "analysis/mapping_tally.hpp"
 #include "vcf_core/analysis.hpp"
 #include "vcf_core/phone_email.hpp"
 #include "vcf_core/text.hpp"
@@ -11,15 +12,7 @@ namespace vcf_core {
 
 namespace {
 
-struct Tally {
-    std::uint64_t count = 0;
-    std::vector<std::uint64_t> examples;
-
-    void record(std::uint64_t row_number) {
-        ++count;
-        if (examples.size() < limits::max_example_rows) examples.push_back(row_number);
-    }
-};
+using Tally = MappingTally::Tally;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -78,42 +71,53 @@ void append_tally(std::vector<Warning>& warnings, WarningKind kind, Tally& tally
 
 }  // namespace
 
-AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& mapping) {
-    return analyze_mapping(rows, mapping, rows_to_contacts(rows, mapping));
+void MappingTally::Tally::record(std::uint64_t row_number) {
+    ++count;
+    if (examples.size() < limits::max_example_rows) examples.push_back(row_number);
 }
 
-AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& mapping, const MappedRows& mapped) {
+MappingTally::MappingTally(const ColumnMapping& mapping)
+    : mapping_(mapping),
+      email_columns_(columns_of(mapping, ColumnKind::email)),
+      phone_columns_(columns_of(mapping, ColumnKind::phone)) {}
+
+void MappingTally::add(const Contact& c, const Row& row, std::uint64_t row_number) {
+    ++contacts_;
+    if (!has_channel(c)) missing_channel_.record(row_number);
+    else if (!has_display_name(c)) missing_name_.record(row_number);
+
+    auto refused_email = [](std::string_view cell) { return !valid_email_view(cell); };
+    if (has_refused_cell(row, email_columns_, refused_email)) invalid_email_.record(row_number);
+    if (has_refused_cell(row, phone_columns_, is_suspicious_phone)) suspicious_phone_.record(row_number);
+    if (preview_.size() < limits::max_previews) preview_.push_back(contact_preview(c, row_number));
+}
+
+AnalysisReport MappingTally::report(std::uint64_t data_rows, std::uint64_t skipped) && {
     AnalysisReport report;
-    report.total_data_rows = mapped.data_rows;
-    report.contacts_found = mapped.contacts.size();
+    report.total_data_rows = data_rows;
+    report.contacts_found = contacts_;
 
-    if (!has_kind(mapping, {ColumnKind::phone, ColumnKind::email}))
+    if (!has_kind(mapping_, {ColumnKind::phone, ColumnKind::email}))
         report.warnings.push_back(make_warning(WarningKind::no_channel_mapping, 0));
-    if (!has_kind(mapping, {ColumnKind::full_name, ColumnKind::first_name, ColumnKind::last_name}))
+    if (!has_kind(mapping_, {ColumnKind::full_name, ColumnKind::first_name, ColumnKind::last_name}))
         report.warnings.push_back(make_warning(WarningKind::no_name_mapping, 0));
+    append_tally(report.warnings, WarningKind::missing_channel, missing_channel_);
+    append_tally(report.warnings, WarningKind::missing_name, missing_name_);
+    append_tally(report.warnings, WarningKind::invalid_email, invalid_email_);
+    append_tally(report.warnings, WarningKind::suspicious_phone, suspicious_phone_);
+    if (skipped > 0) report.warnings.push_back(make_warning(WarningKind::empty_after_mapping, skipped));
 
-    const std::vector<std::uint64_t> email_columns = columns_of(mapping, ColumnKind::email);
-    const std::vector<std::uint64_t> phone_columns = columns_of(mapping, ColumnKind::phone);
-    Tally missing_channel, missing_name, invalid_email, suspicious_phone;
-    for (const ContactRow& contact_row : mapped.contacts) {
-        const Contact& c = contact_row.contact;
-        if (!has_channel(c)) missing_channel.record(contact_row.row_number);
-        else if (!has_display_name(c)) missing_name.record(contact_row.row_number);
-
-        const Row& row = rows[contact_row.row_number - 1];
-        auto refused_email = [](std::string_view cell) { return !valid_email_view(cell); };
-        if (has_refused_cell(row, email_columns, refused_email)) invalid_email.record(contact_row.row_number);
-        if (has_refused_cell(row, phone_columns, is_suspicious_phone)) suspicious_phone.record(contact_row.row_number);
-    }
-
-    append_tally(report.warnings, WarningKind::missing_channel, missing_channel);
-    append_tally(report.warnings, WarningKind::missing_name, missing_name);
-    append_tally(report.warnings, WarningKind::invalid_email, invalid_email);
-    append_tally(report.warnings, WarningKind::suspicious_phone, suspicious_phone);
-    if (mapped.skipped > 0) report.warnings.push_back(make_warning(WarningKind::empty_after_mapping, mapped.skipped));
-
-    report.preview = first_previews(mapped.contacts, limits::max_previews);
+    report.preview = std::move(preview_);
     return report;
+}
+
+AnalysisReport analyze_mapping(std::span<const Row> rows, const ColumnMapping& mapping) {
+    MappingTally tally(mapping);
+    const std::uint64_t found = for_each_contact_row(rows, mapping, [&](const Contact& c, std::uint64_t row_number) {
+        tally.add(c, rows[row_number - 1], row_number);
+    });
+    const std::uint64_t data_rows = rows.empty() ? 0 : rows.size() - 1;
+    return std::move(tally).report(data_rows, data_rows - found);
 }
 
 }  // namespace vcf_core

@@ -5,10 +5,11 @@
 
 namespace vcf_core {
 
-ContactPreview contact_preview(const ContactRow& row) {
-    const Contact& c = row.contact;
-    return ContactPreview{row.row_number, display_name(c), phones_joined(c), emails_joined(c), c.organization};
+ContactPreview contact_preview(const Contact& c, std::uint64_t row_number) {
+    return ContactPreview{row_number, display_name(c), phones_joined(c), emails_joined(c), c.organization};
 }
+
+ContactPreview contact_preview(const ContactRow& row) { return contact_preview(row.contact, row.row_number); }
 
 std::vector<ContactPreview> first_previews(std::span<const ContactRow> rows, std::size_t n) {
     std::vector<ContactPreview> previews;

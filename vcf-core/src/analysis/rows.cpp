@@ -13,9 +13,7 @@ namespace vcf_core {
 namespace {
 
 constexpr std::size_t kind_count = column_kind_names.size();
-
-// Each kind's columns, ascending.
-using KindColumns = std::array<std::vector<std::uint64_t>, kind_count>;
+using KindColumns = ContactBuilder::KindColumns;
 
 KindColumns kind_columns(const ColumnMapping& mapping) {
     KindColumns columns;
@@ -113,16 +111,26 @@ std::vector<Contact> contacts_with_content(std::span<const Row> rows, const Colu
     return contacts;
 }
 
+ContactBuilder::ContactBuilder(const ColumnMapping& mapping) : columns_(kind_columns(mapping)) {}
+
+const Contact& ContactBuilder::build(const Row& row) {
+    fill_contact(contact_, row, columns_, scratch_);
+    return contact_;
+}
+
 std::uint64_t for_each_contact(std::span<const Row> rows, const ColumnMapping& mapping,
                                const std::function<void(const Contact&)>& visit) {
-    const KindColumns columns = kind_columns(mapping);
-    std::string scratch;
-    Contact contact;
+    return for_each_contact_row(rows, mapping, [&](const Contact& contact, std::uint64_t) { visit(contact); });
+}
+
+std::uint64_t for_each_contact_row(std::span<const Row> rows, const ColumnMapping& mapping,
+                                   const std::function<void(const Contact&, std::uint64_t)>& visit) {
+    ContactBuilder builder(mapping);
     std::uint64_t count = 0;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        fill_contact(contact, rows[i], columns, scratch);
+        const Contact& contact = builder.build(rows[i]);
         if (!has_content(contact)) continue;
-        visit(contact);
+        visit(contact, i + 1);
         ++count;
     }
     return count;
