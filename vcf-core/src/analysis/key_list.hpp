@@ -44,7 +44,9 @@ public:
     explicit KeyList(std::size_t expected_keys) : seen_(expected_keys) {
         keys.reserve(expected_keys);
         memberships.reserve(expected_keys);
-        texts.reserve(16 * expected_keys);
+        // Room never written to costs no memory, while outgrowing it copies
+        // every text: an e-mail and a name with it take about 32 bytes.
+        texts.reserve(32 * expected_keys);
     }
 
     // The phone keys of a contact (primary phone first), then its e-mail keys.
@@ -80,12 +82,12 @@ private:
         if (append_phone_key(texts, number)) file(MatchReason::phone, begin, member, source);
     }
 
+    // A contact built from a row holds only e-mails that add_email found
+    // valid, trimmed: each is its own key text, lowered.
     void add_email_key(const std::string& email, std::uint32_t member, std::uint32_t source) {
         if (email.empty()) return;
-        const auto address = valid_email_view(email);
-        if (!address) return;
         const std::size_t begin = texts.size();
-        texts.append(*address);
+        texts.append(email);
         lower_from(texts, begin);
         file(MatchReason::email, begin, member, source);
     }

@@ -51,9 +51,8 @@ bool has_refused_cell(const Row& row, const std::vector<std::uint64_t>& columns,
     return false;
 }
 
-bool has_channel(const Contact& c) {
-    return has_valid_phone(c) || has_valid_primary_email(c.email) || has_valid_extra_email(c.emails);
-}
+// A contact built from a row holds only e-mails that add_email found valid.
+bool has_channel(const Contact& c) { return has_valid_phone(c) || !c.email.empty() || !c.emails.empty(); }
 
 // Whether display_name is not empty, without building it: the first and
 // last name joined by a blank are blank only when both are.
