@@ -38,7 +38,7 @@ bool may_pair(const KeyList& list, const Membership& base, bool name_has_bar) {
 
 // Files the combined keys, in a second pass and only where they may pair:
 // a contact's name key is rarely needed. Their first-seen order is restored
-// by `first_seen_order`. `name_of(member)` gives a member's display name.
+// by `shared_keys_in_order`. `name_of(member)` gives a member's display name.
 template <typename NameOf>
 void add_combined_keys(KeyList& list, NameOf name_of) {
     const std::size_t base_memberships = list.memberships.size();
@@ -62,15 +62,18 @@ void add_combined_keys(KeyList& list, NameOf name_of) {
     }
 }
 
-// Key numbers in first-seen order: by the first contact that yields the key,
-// and within one contact its base keys before its combined keys. Both runs
-// are already in that order.
-std::vector<std::uint32_t> first_seen_order(const KeyList& list, std::size_t base_count) {
-    std::vector<std::uint32_t> order(list.keys.size());
-    for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(base_count);
-    std::ranges::inplace_merge(order.begin(), middle, order.end(), {},
-                               [&](std::uint32_t k) { return list.keys[k].first_member; });
+// The shared keys, those of two members or more, in first-seen order: by
+// the first contact that yields the key, and within one contact its base
+// keys before its combined keys. Both runs are already in that order. A key
+// of one member makes no group, and most keys have one.
+std::vector<std::uint32_t> shared_keys_in_order(const KeyList& list, std::size_t base_count) {
+    std::vector<std::uint32_t> base, combined;
+    for (std::uint32_t k = 0; k < list.keys.size(); ++k)
+        if (list.keys[k].member_count >= 2) (k < base_count ? base : combined).push_back(k);
+    std::vector<std::uint32_t> order;
+    order.reserve(base.size() + combined.size());
+    auto first_member = [&](std::uint32_t k) { return list.keys[k].first_member; };
+    std::ranges::merge(base, combined, std::back_inserter(order), {}, first_member, first_member);
     return order;
 }
 
@@ -83,25 +86,30 @@ std::string shown_text(const Key& key, const Contact& c) {
     return display_name(c) + " / " + base;
 }
 
-// Each key's members, ascending, one list after another: key k's are
-// members[starts[k]] up to members[starts[k + 1]].
+// The members of each of `keys`, ascending, one list after another:
+// keys[i]'s are members[starts[i]] up to members[starts[i + 1]].
 struct MemberLists {
     std::vector<std::uint32_t> starts;
-    std::vector<std::size_t> members;
+    std::vector<std::uint32_t> members;
 
-    std::span<const std::size_t> of(std::size_t key) const {
-        return std::span(members).subspan(starts[key], starts[key + 1] - starts[key]);
+    std::span<const std::uint32_t> of(std::size_t i) const {
+        return std::span(members).subspan(starts[i], starts[i + 1] - starts[i]);
     }
 };
 
-MemberLists member_lists(const KeyList& list) {
+MemberLists member_lists(const KeyList& list, std::span<const std::uint32_t> keys) {
+    constexpr std::uint32_t not_listed = UINT32_MAX;
+    std::vector<std::uint32_t> position(list.keys.size(), not_listed);
     MemberLists lists;
-    lists.starts.resize(list.keys.size() + 1);
-    for (std::size_t k = 0; k < list.keys.size(); ++k)
-        lists.starts[k + 1] = lists.starts[k] + list.keys[k].member_count;
-    lists.members.resize(list.memberships.size());
+    lists.starts.resize(keys.size() + 1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        position[keys[i]] = static_cast<std::uint32_t>(i);
+        lists.starts[i + 1] = lists.starts[i] + list.keys[keys[i]].member_count;
+    }
+    lists.members.resize(lists.starts.back());
     std::vector<std::uint32_t> next(lists.starts.begin(), lists.starts.end() - 1);
-    for (const Membership& m : list.memberships) lists.members[next[m.key]++] = m.member;
+    for (const Membership& m : list.memberships)
+        if (position[m.key] != not_listed) lists.members[next[position[m.key]]++] = m.member;
     return lists;
 }
 
@@ -149,7 +157,8 @@ DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnM
     KeyList& list = list_;
     const std::size_t base_count = list.keys.size();
     add_combined_keys(list, [&](std::size_t member) { return name_of(member); });
-    const MemberLists lists = member_lists(list);
+    const std::vector<std::uint32_t> shared = shared_keys_in_order(list, base_count);
+    const MemberLists lists = member_lists(list, shared);
     ContactBuilder builder(mapping);
     auto contact_of = [&](std::size_t member) -> const Contact& {
         return builder.build(rows[row_numbers_[member] - 1]);
@@ -157,10 +166,9 @@ DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnM
     std::vector<std::vector<std::uint64_t>> accepted;
     FirstSeen accepted_seen(0);
     std::vector<bool> duplicate_row(rows.size() + 1);
-    for (const std::uint32_t k : first_seen_order(list, base_count)) {
-        const Key& key = list.keys[k];
-        if (key.member_count < 2) continue;
-        const std::span<const std::size_t> members = lists.of(k);
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        const Key& key = list.keys[shared[i]];
+        const std::span<const std::uint32_t> members = lists.of(i);
         std::vector<std::uint64_t> group_rows;
         group_rows.reserve(members.size());
         for (const std::size_t m : members) group_rows.push_back(row_numbers_[m]);
