@@ -155,6 +155,7 @@ std::string_view DuplicateFinder::name_of(std::size_t member) const {
 DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnMapping& mapping) && {
     DuplicateReport report;
     KeyList& list = list_;
+    list.file_base_keys();
     const std::size_t base_count = list.keys.size();
     add_combined_keys(list, [&](std::size_t member) { return name_of(member); });
     const std::vector<std::uint32_t> shared = shared_keys_in_order(list, base_count);

@@ -39,22 +39,39 @@ inline bool is_phone_reason(MatchReason reason) {
 // Distinct keys in the order filed, their texts one after another in one
 // buffer; the hash table only finds a key's number, so its hashing never
 // decides any order.
+//
+// The base keys are noted as the contacts come and filed in one go by
+// `file_base_keys`: the table rows streaming past would push the hash table
+// out of the cache between two look-ups.
 class KeyList {
 public:
-    explicit KeyList(std::size_t expected_keys) : seen_(expected_keys) {
-        keys.reserve(expected_keys);
-        memberships.reserve(expected_keys);
+    explicit KeyList(std::size_t expected_keys) : seen_(0) {
+        noted_.reserve(expected_keys);
         // Room never written to costs no memory, while outgrowing it copies
         // every text: an e-mail and a name with it take about 32 bytes.
         texts.reserve(32 * expected_keys);
     }
 
-    // The phone keys of a contact (primary phone first), then its e-mail keys.
+    // Notes the phone keys of a contact (primary phone first), then its e-mail keys.
     void add_base_keys(const Contact& c, std::uint32_t member) {
         add_phone_key(c.phone, member, 0);
         for (std::size_t i = 0; i < c.phones.size(); ++i) add_phone_key(c.phones[i].number, member, i + 1);
         add_email_key(c.email, member, 0);
         for (std::size_t i = 0; i < c.emails.size(); ++i) add_email_key(c.emails[i], member, i + 1);
+    }
+
+    // Files every noted key, in the order noted.
+    void file_base_keys() {
+        seen_ = FirstSeen(noted_.size() + noted_.size() / 8);
+        keys.reserve(noted_.size() + noted_.size() / 8);
+        memberships.reserve(noted_.size() + noted_.size() / 8);
+        const std::size_t texts_end = texts.size();
+        for (std::size_t i = 0; i < noted_.size(); ++i) {
+            const Noted& n = noted_[i];
+            const std::size_t end = i + 1 < noted_.size() ? noted_[i + 1].begin : texts_end;
+            file(n.reason, n.begin, end - n.begin, n.member, n.source);
+        }
+        noted_ = {};
     }
 
     // The name joined with the base key of `base`, a membership of the same
@@ -64,7 +81,7 @@ public:
         const MatchReason reason = is_phone_reason(key.reason) ? MatchReason::name_phone : MatchReason::name_email;
         const std::size_t begin = texts.size();
         texts.append(name).append("|").append(texts, key.text_begin, key.text_size);
-        file(reason, begin, base.member, base.source);
+        file(reason, begin, texts.size() - begin, base.member, base.source);
     }
 
     std::string_view text_of(const Key& key) const {
@@ -76,10 +93,16 @@ public:
     std::vector<Membership> memberships;  // in contact order
 
 private:
+    // A base key not yet filed; its text ends where the next one's begins.
+    struct Noted {
+        std::uint32_t begin, member, source;
+        MatchReason reason;
+    };
+
     void add_phone_key(const std::string& number, std::uint32_t member, std::uint32_t source) {
         if (number.empty()) return;
         const std::size_t begin = texts.size();
-        if (append_phone_key(texts, number)) file(MatchReason::phone, begin, member, source);
+        if (append_phone_key(texts, number)) note(MatchReason::phone, begin, member, source);
     }
 
     // A contact built from a row holds only e-mails that add_email found
@@ -89,12 +112,17 @@ private:
         const std::size_t begin = texts.size();
         texts.append(email);
         lower_from(texts, begin);
-        file(MatchReason::email, begin, member, source);
+        note(MatchReason::email, begin, member, source);
     }
 
-    // Files the key whose text was just appended to `texts` from `begin` on.
-    void file(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
-        const std::string_view text = std::string_view(texts).substr(begin);
+    void note(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
+        noted_.push_back({static_cast<std::uint32_t>(begin), member, source, reason});
+    }
+
+    // Files the key whose text lies in `texts` from `begin` on for `size`
+    // bytes; a text already filed is dropped when nothing follows it.
+    void file(MatchReason reason, std::size_t begin, std::size_t size, std::uint32_t member, std::uint32_t source) {
+        const std::string_view text = std::string_view(texts).substr(begin, size);
         auto same = [&](std::uint32_t earlier) {
             return keys[earlier].reason == reason && text_of(keys[earlier]) == text;
         };
@@ -102,9 +130,9 @@ private:
         const std::uint64_t hash = text_hash(text, static_cast<std::uint64_t>(reason));
         const std::uint32_t number = seen_.find_or_add(hash, next, same);
         if (number == next)
-            keys.push_back(Key{reason, source, static_cast<std::uint32_t>(begin),
-                               static_cast<std::uint32_t>(text.size()), member, member, 0});
-        else texts.resize(begin);  // the earlier key holds the same text
+            keys.push_back(Key{reason, source, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size),
+                               member, member, 0});
+        else if (begin + size == texts.size()) texts.resize(begin);  // the earlier key holds the same text
         Key& key = keys[number];
         // A contact's keys are all filed before the next contact's.
         if (key.member_count == 0 || key.last_member != member) {
@@ -114,6 +142,7 @@ private:
         }
     }
 
+    std::vector<Noted> noted_;
     FirstSeen seen_;
 };
 
