@@ -23,7 +23,14 @@ inline std::uint64_t text_hash(std::string_view text, std::uint64_t h = 0) {
         h = (std::rotl(h, 5) ^ word) * k;
     }
     std::uint64_t tail = text.size();  // the length parts "a" from "a\0"
-    for (; i < text.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(text[i]);
+    if (i < text.size() && text.size() >= 8) {
+        // The last eight bytes, some of them hashed already: one load, not a byte a step.
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        tail ^= word;
+    } else {
+        for (; i < text.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(text[i]);
+    }
     return (std::rotl(h, 5) ^ tail) * k;
 }
 
