@@ -46,6 +46,12 @@ std::expected<App, std::string> build(Builder builder, AppContext context) {
     runtime->application = gtk_application_new(runtime->context.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
     g_set_application_name(runtime->context.identity.product_name.c_str());
 
+    // The page is painted on the processor: a page this small needs no GPU,
+    // and compiling GL shaders first would delay the first frame by a fifth of
+    // a second on a software GL stack. The web process takes it from our
+    // environment; a value the user set stays.
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+
     // The page keeps its language in local storage: it lives in the user's data folder.
     const std::string& id = runtime->context.identity.identifier;
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
