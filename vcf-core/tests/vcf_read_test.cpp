@@ -264,6 +264,42 @@ TEST(QuotedPrintableDecode, MalformedStaysLiteral) {
         {"=4G", "=4G"},     {"==41", "=A"},         {"a=\r", "a=\r"}, {"=00", "\0"s}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(quoted_printable_decode(c.in), c.out) << c.in;
+    // Into one reused text, longer and shorter in turn: nothing of the last one stays.
+    std::string reused = "left over from before";
+    for (const Case& c : cases) {
+        quoted_printable_decode(c.in, reused);
+        EXPECT_EQ(reused, c.out) << c.in;
+    }
+}
+
+TEST(DecodeValue, ReusedDecodedTextGivesWhatAFreshOneGives) {
+    ValueCoding qp;
+    qp.quoted_printable = true;
+    ValueCoding koi8 = qp;
+    koi8.charset = "KOI8-R";
+    struct Case {
+        std::string_view raw;
+        const ValueCoding& coding;
+        std::size_t limit;
+    };
+    const ValueCoding plain;
+    const Case cases[] = {
+        {"=D0=9C=D0=B0=D1=80=D0=B8=D1=8F=20=D0=9E=D0=B8", qp, 255},
+        {"=41", qp, 255},
+        {"  =41=62  ", qp, 1},
+        {"=F0=D2=C9=D7=C5=D4", koi8, 255},
+        {"=?utf-8?q?A_b?=", plain, 255},
+        {"a\\;b\\nc", qp, 255},
+        {"plain text", plain, 255},
+        {"=FF=FE", qp, 255},
+        {"", qp, 255},
+    };
+    std::string decoded = "left over from before";
+    std::string out = "left over too";
+    for (const Case& c : cases) {
+        decode_value(c.raw, c.coding, c.limit, out, decoded);
+        EXPECT_EQ(out, decode_value(c.raw, c.coding, c.limit)) << c.raw;
+    }
 }
 
 TEST(SplitParam, KeyUpperValueAsWritten) {
