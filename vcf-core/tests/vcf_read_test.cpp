@@ -198,6 +198,26 @@ TEST(ParseVcf, ContactLimit) {
     const auto over = parse_vcf(ten_thousand + "BEGIN:VCARD\nFN:One more\nEND:VCARD\n" + repeat("BEGIN:VCARD\n", 100));
     ASSERT_FALSE(over.has_value());
     EXPECT_EQ(over.error(), CoreError::too_many_contacts(10000));
+
+    // A line too long anywhere fails the text as that, even after the card over the limit.
+    const std::string one_more = "BEGIN:VCARD\nFN:One more\nEND:VCARD\n";
+    const std::string long_line = std::string(10001, 'x') + "\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"long line before", long_line + ten_thousand + one_more},
+        {"long line after the card over the limit", ten_thousand + one_more + long_line},
+        {"long line last, no break after it", ten_thousand + one_more + "BEGIN:VCARD\n" + std::string(10001, 'x')},
+        {"long line folded on after the card over the limit",
+         ten_thousand + one_more + "NOTE:" + std::string(5000, 'a') + "\n" + std::string(10001, 'b')},
+    };
+    for (const Case& c : cases) {
+        const auto result = parse_vcf(c.text);
+        ASSERT_FALSE(result.has_value()) << c.what;
+        EXPECT_EQ(result.error(), CoreError::vcf_line_too_long(10000)) << c.what;
+    }
 }
 
 TEST(ParseVcf, AnyTextReadsWithoutHarm) {

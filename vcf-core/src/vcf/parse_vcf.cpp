@@ -148,8 +148,8 @@ private:
 
 // The reader proper, on valid UTF-8.
 Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
-    auto lines = logical_lines(text);
-    if (!lines) return std::unexpected(lines.error());
+    const auto physical = physical_lines(text, limits::max_vcf_line_chars);
+    if (!physical) return std::unexpected(physical.error());
 
     std::vector<Contact> contacts;
     // Room for as many cards as the text can hold, so the list is never moved while it grows:
@@ -159,8 +159,9 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
     // The open card is built in place at the end of the list, not moved there at its END line.
     bool open = false;
     CardFiller filler;
-    for (const std::string_view logical : lines->lines) {
-        const std::string_view line = trim(logical);
+    LineReader reader(*physical);
+    while (const auto logical = reader.next()) {
+        const std::string_view line = trim(*logical);
         if (line.empty()) continue;
         // Only an 'e', a 'b' or a non-ASCII first letter can begin either marker.
         const auto first = static_cast<unsigned char>(line.front());
