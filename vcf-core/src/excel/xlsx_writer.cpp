@@ -412,9 +412,26 @@ void append_escaped(std::string& out, std::string_view text) {
         for (const char c : std::string_view("&<>\"_\xEF")) table[static_cast<unsigned char>(c)] = true;
         return table;
     }();
+    // Whether eight bytes hold one of those: any below a blank (tab and line
+    // feed too, which then go byte by byte) or one of the seven.
+    const auto may_hold_special = [](std::uint64_t word) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        const auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+        bool found = ((word - ones * 0x20) & ~word & highs) != 0;
+        for (const char c : std::string_view("&<>\"_\xEF"))
+            found = found || has_zero(word ^ (ones * static_cast<unsigned char>(c)));
+        return found;
+    };
     const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t copied = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Eight bytes at a time over runs that are copied whole.
+        for (std::uint64_t word; text.size() - i >= 8; i += 8) {
+            std::memcpy(&word, text.data() + i, 8);
+            if (may_hold_special(word)) break;
+        }
+        if (i == text.size()) break;
         const unsigned char byte = byte_at(i);
         if (!special[byte]) continue;
         // A literal "_xHHHH_" keeps its underscore as _x005F_; any other '_' is itself.
