@@ -492,7 +492,7 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
         }
     }
 
-    // Each part is deflated as soon as it is made, and its text let go.
+    // Each part is deflated as soon as it is made.
     const std::size_t part_room = std::max(shared_strings_room(strings.strings()),
                                            worksheet_room(sheet.rows.size(), cells, columns));
     Package package(2 * part_room);
