@@ -198,6 +198,26 @@ TEST(ParseVcf, ContactLimit) {
     const auto over = parse_vcf(ten_thousand + "BEGIN:VCARD\nFN:One more\nEND:VCARD\n" + repeat("BEGIN:VCARD\n", 100));
     ASSERT_FALSE(over.has_value());
     EXPECT_EQ(over.error(), CoreError::too_many_contacts(10000));
+
+    // A line too long anywhere fails the text as that, even after the card over the limit.
+    const std::string one_more = "BEGIN:VCARD\nFN:One more\nEND:VCARD\n";
+    const std::string long_line = std::string(10001, 'x') + "\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"long line before", long_line + ten_thousand + one_more},
+        {"long line after the card over the limit", ten_thousand + one_more + long_line},
+        {"long line last, no break after it", ten_thousand + one_more + "BEGIN:VCARD\n" + std::string(10001, 'x')},
+        {"long line folded on after the card over the limit",
+         ten_thousand + one_more + "NOTE:" + std::string(5000, 'a') + "\n" + std::string(10001, 'b')},
+    };
+    for (const Case& c : cases) {
+        const auto result = parse_vcf(c.text);
+        ASSERT_FALSE(result.has_value()) << c.what;
+        EXPECT_EQ(result.error(), CoreError::vcf_line_too_long(10000)) << c.what;
+    }
 }
 
 TEST(ParseVcf, AnyTextReadsWithoutHarm) {
@@ -264,6 +284,42 @@ TEST(QuotedPrintableDecode, MalformedStaysLiteral) {
         {"=4G", "=4G"},     {"==41", "=A"},         {"a=\r", "a=\r"}, {"=00", "\0"s}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(quoted_printable_decode(c.in), c.out) << c.in;
+    // Into one reused text, longer and shorter in turn: nothing of the last one stays.
+    std::string reused = "left over from before";
+    for (const Case& c : cases) {
+        quoted_printable_decode(c.in, reused);
+        EXPECT_EQ(reused, c.out) << c.in;
+    }
+}
+
+TEST(DecodeValue, ReusedDecodedTextGivesWhatAFreshOneGives) {
+    ValueCoding qp;
+    qp.quoted_printable = true;
+    ValueCoding koi8 = qp;
+    koi8.charset = "KOI8-R";
+    struct Case {
+        std::string_view raw;
+        const ValueCoding& coding;
+        std::size_t limit;
+    };
+    const ValueCoding plain;
+    const Case cases[] = {
+        {"=D0=9C=D0=B0=D1=80=D0=B8=D1=8F=20=D0=9E=D0=B8", qp, 255},
+        {"=41", qp, 255},
+        {"  =41=62  ", qp, 1},
+        {"=F0=D2=C9=D7=C5=D4", koi8, 255},
+        {"=?utf-8?q?A_b?=", plain, 255},
+        {"a\\;b\\nc", qp, 255},
+        {"plain text", plain, 255},
+        {"=FF=FE", qp, 255},
+        {"", qp, 255},
+    };
+    std::string decoded = "left over from before";
+    std::string out = "left over too";
+    for (const Case& c : cases) {
+        decode_value(c.raw, c.coding, c.limit, out, decoded);
+        EXPECT_EQ(out, decode_value(c.raw, c.coding, c.limit)) << c.raw;
+    }
 }
 
 TEST(SplitParam, KeyUpperValueAsWritten) {

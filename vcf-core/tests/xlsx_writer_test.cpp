@@ -32,6 +32,17 @@ TEST(XlsxEscape, MarkupControlCharactersAndLiteralEscapes) {
         xlsx::append_escaped(out, c.in);
         EXPECT_EQ(out, c.out) << c.in;
     }
+    // Each case again at every place in a long run of plain text, so that it
+    // falls at each byte of an eight-byte step, and with one more run after it.
+    for (const Case& c : cases) {
+        for (std::size_t before = 0; before < 20; ++before) {
+            const std::string lead(before, 'a');
+            const std::string tail = "b" + std::string(19 - before, 'c') + "\xD0\x96";
+            std::string out = "kept ";
+            xlsx::append_escaped(out, lead + c.in + tail);
+            EXPECT_EQ(out, "kept " + lead + c.out + tail) << c.in << " after " << before;
+        }
+    }
 }
 
 TEST(XlsxWidth, EastAsianWideCharactersCountTwo) {

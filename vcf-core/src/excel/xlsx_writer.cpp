@@ -88,12 +88,23 @@ void append_ref(std::string& out, std::size_t row, std::size_t column) {
     append_number(out, row + 1);
 }
 
+// The cells are written through a pointer into room for the longest form
+// of each: ten digits of string index, seven of row number, three letters.
+constexpr std::string_view cell_open = R"(<c r=")", cell_middle = R"(" t="s"><v>)", cell_close = "</v></c>";
+constexpr std::string_view row_open = R"(<row r=")", row_middle = R"(">)", row_close = "</row>";
+constexpr std::size_t most_per_cell = cell_open.size() + 3 + 7 + cell_middle.size() + 10 + cell_close.size();
+constexpr std::size_t most_per_row = row_open.size() + 7 + row_middle.size() + row_close.size();
+
+// Room for the worksheet part of `cells` cells in `rows` rows and `columns` columns.
+std::size_t worksheet_room(std::size_t rows, std::size_t cells, std::size_t columns) {
+    return 1024 + columns * 64 + rows * most_per_row + cells * most_per_cell;
+}
+
 // `ids` holds the shared-string index of every non-empty cell, row by row.
-std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths,
-                          const std::vector<std::uint32_t>& ids) {
-    std::string out;
-    out.reserve(1024 + widths.size() * 64);
-    out += xml_head;
+// Written into `out`, whose room is reused.
+void worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths, const std::vector<std::uint32_t>& ids,
+                   std::string& out) {
+    out.assign(xml_head);
     out += R"(<worksheet xmlns=")";
     out += main_ns;
     out += R"(" xmlns:r=")";
@@ -143,12 +154,6 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
     }
     if (any_width) out += "</cols>";
 
-    // The cells are written through a pointer into room for the longest form
-    // of each: ten digits of string index, seven of row number, three letters.
-    constexpr std::string_view cell_open = R"(<c r=")", cell_middle = R"(" t="s"><v>)", cell_close = "</v></c>";
-    constexpr std::string_view row_open = R"(<row r=")", row_middle = R"(">)", row_close = "</row>";
-    constexpr std::size_t most_per_cell = cell_open.size() + 3 + 7 + cell_middle.size() + 10 + cell_close.size();
-    constexpr std::size_t most_per_row = row_open.size() + 7 + row_middle.size() + row_close.size();
     // What every cell of a column starts with, and what every cell of a row goes on with.
     std::vector<std::string> cell_heads;
     cell_heads.reserve(widths.size());
@@ -186,7 +191,6 @@ std::string worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& wi
             return static_cast<std::size_t>(w - start);
         });
     out += "</sheetData></worksheet>";
-    return out;
 }
 
 std::string workbook_xml(std::string_view sheet_name) {
@@ -201,11 +205,17 @@ std::string workbook_xml(std::string_view sheet_name) {
     return out;
 }
 
-std::string shared_strings_xml(const std::vector<std::string_view>& strings, std::size_t references) {
-    std::size_t bytes = 0;
+// Room for the shared-strings part of `strings`.
+std::size_t shared_strings_room(const std::vector<std::string_view>& strings) {
+    std::size_t bytes = 200;
     for (std::string_view s : strings) bytes += s.size() + 40;
-    std::string out(xml_head);
-    out.reserve(bytes + 200);
+    return bytes;
+}
+
+// Written into `out`, whose room is reused.
+void shared_strings_xml(const std::vector<std::string_view>& strings, std::size_t references, std::string& out) {
+    out.reserve(shared_strings_room(strings));
+    out.assign(xml_head);
     out += R"(<sst xmlns=")";
     out += main_ns;
     out += R"(" count=")";
@@ -219,7 +229,6 @@ std::string shared_strings_xml(const std::vector<std::string_view>& strings, std
         out += "</t></si>";
     }
     out += "</sst>";
-    return out;
 }
 
 // The distinct texts in order of first use. Open addressing over slots of a
@@ -281,7 +290,10 @@ std::string sheet_name_problem(std::string_view name) {
 // the same sheet gives the same bytes in any time zone.
 class Package {
 public:
-    Package() : compressor_(libdeflate_alloc_compressor(1)) {}
+    // Room for `parts` bytes of parts, so the package is not moved while it grows.
+    explicit Package(std::size_t parts) : compressor_(libdeflate_alloc_compressor(1)) {
+        if (compressor_ != nullptr) bytes_.reserve(libdeflate_deflate_compress_bound(compressor_, parts) + 4096);
+    }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
     ~Package() { libdeflate_free_compressor(compressor_); }
@@ -400,9 +412,26 @@ void append_escaped(std::string& out, std::string_view text) {
         for (const char c : std::string_view("&<>\"_\xEF")) table[static_cast<unsigned char>(c)] = true;
         return table;
     }();
+    // Whether eight bytes hold one of those: any below a blank (tab and line
+    // feed too, which then go byte by byte) or one of the seven.
+    const auto may_hold_special = [](std::uint64_t word) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        const auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+        bool found = ((word - ones * 0x20) & ~word & highs) != 0;
+        for (const char c : std::string_view("&<>\"_\xEF"))
+            found = found || has_zero(word ^ (ones * static_cast<unsigned char>(c)));
+        return found;
+    };
     const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t copied = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Eight bytes at a time over runs that are copied whole.
+        for (std::uint64_t word; text.size() - i >= 8; i += 8) {
+            std::memcpy(&word, text.data() + i, 8);
+            if (may_hold_special(word)) break;
+        }
+        if (i == text.size()) break;
         const unsigned char byte = byte_at(i);
         if (!special[byte]) continue;
         // A literal "_xHHHH_" keeps its underscore as _x005F_; any other '_' is itself.
@@ -463,15 +492,23 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
         }
     }
 
-    // Each part is deflated as soon as it is made, and its text let go.
-    Package package;
+    // Each part is deflated as soon as it is made.
+    const std::size_t part_room = std::max(shared_strings_room(strings.strings()),
+                                           worksheet_room(sheet.rows.size(), cells, columns));
+    Package package(2 * part_room);
     package.add("[Content_Types].xml", content_types_xml);
     package.add("_rels/.rels", package_rels_xml);
     package.add("xl/workbook.xml", workbook_xml(sheet.name));
     package.add("xl/_rels/workbook.xml.rels", workbook_rels_xml);
     package.add("xl/styles.xml", styles_xml);
-    package.add("xl/sharedStrings.xml", shared_strings_xml(strings.strings(), ids.size()));
-    package.add("xl/worksheets/sheet1.xml", worksheet_xml(sheet, widths, ids));
+    // The two large parts are made one after the other in one text, with
+    // room for either: its memory is fetched and touched once, not twice.
+    std::string part;
+    part.reserve(part_room);
+    shared_strings_xml(strings.strings(), ids.size(), part);
+    package.add("xl/sharedStrings.xml", part);
+    worksheet_xml(sheet, widths, ids, part);
+    package.add("xl/worksheets/sheet1.xml", part);
     return std::move(package).finish();
 }
 

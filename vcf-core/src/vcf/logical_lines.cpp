@@ -12,24 +12,6 @@ namespace {
 
 bool continues(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
-// Folded continuations join their line with all leading white space gone.
-// The logical lines take the place of the physical ones, in the same vector.
-void unfold(std::vector<std::string_view> physical, LogicalLines& out) {
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < physical.size();) {
-        const std::string_view head = physical[i++];
-        if (i == physical.size() || !continues(physical[i])) {
-            physical[w++] = head;
-            continue;
-        }
-        std::string& line = out.joined.emplace_back(head);
-        while (i < physical.size() && continues(physical[i])) line.append(trim_start(physical[i++]));
-        physical[w++] = line;
-    }
-    physical.resize(w);
-    out.lines = std::move(physical);
-}
-
 bool header_says_quoted_printable(std::string_view line) {
     constexpr std::string_view marker = "ENCODING=QUOTED-PRINTABLE";
     const std::string_view header = line.substr(0, line.find(':'));
@@ -37,34 +19,6 @@ bool header_says_quoted_printable(std::string_view line) {
     for (std::size_t at = 0; at + marker.size() <= header.size(); ++at)
         if (ascii_upper(header[at]) == 'E' && ascii_iequals(header.substr(at, marker.size()), marker)) return true;
     return false;
-}
-
-// A quoted-printable line ending in '=' swallows the next line whole, even
-// one that reads END:VCARD.
-void join_soft_breaks(LogicalLines& in_out) {
-    // Most texts have none: no line ends in '=' before another line.
-    bool any = false;
-    for (std::size_t i = 0; i + 1 < in_out.lines.size() && !any; ++i)
-        any = in_out.lines[i].ends_with('=') && header_says_quoted_printable(in_out.lines[i]);
-    if (!any) return;
-    std::vector<std::string_view> joined_lines;
-    joined_lines.reserve(in_out.lines.size());
-    const auto& lines = in_out.lines;
-    for (std::size_t i = 0; i < lines.size();) {
-        const std::string_view head = lines[i++];
-        auto soft_break = [&](std::string_view s) { return !s.empty() && s.back() == '=' && i < lines.size(); };
-        if (!soft_break(head) || !header_says_quoted_printable(head)) {
-            joined_lines.push_back(head);
-            continue;
-        }
-        std::string& line = in_out.joined.emplace_back(head);
-        while (soft_break(line)) {
-            line.pop_back();
-            line.append(lines[i++]);
-        }
-        joined_lines.push_back(line);
-    }
-    in_out.lines = std::move(joined_lines);
 }
 
 }  // namespace
@@ -88,12 +42,42 @@ Result<std::vector<std::string_view>> physical_lines(std::string_view text, std:
     return lines;
 }
 
+// Folded continuations join their line with all leading white space gone.
+std::string_view LineReader::next_unfolded() {
+    const std::string_view head = physical_[next_++];
+    if (next_ == physical_.size() || !continues(physical_[next_])) return head;
+    unfolded_.assign(head);
+    while (next_ < physical_.size() && continues(physical_[next_])) unfolded_.append(trim_start(physical_[next_++]));
+    return unfolded_;
+}
+
+// A quoted-printable line ending in '=' swallows the next line whole, even
+// one that reads END:VCARD.
+std::optional<std::string_view> LineReader::next() {
+    if (next_ == physical_.size()) return std::nullopt;
+    const std::string_view head = next_unfolded();
+    const auto soft_break = [&](std::string_view s) { return s.ends_with('=') && next_ < physical_.size(); };
+    if (!soft_break(head) || !header_says_quoted_printable(head)) return head;
+    joined_.assign(head);
+    while (soft_break(joined_)) {
+        joined_.pop_back();
+        joined_.append(next_unfolded());
+    }
+    return joined_;
+}
+
 Result<LogicalLines> logical_lines(std::string_view text) {
     auto physical = physical_lines(text, limits::max_vcf_line_chars);
     if (!physical) return std::unexpected(physical.error());
     LogicalLines out;
-    unfold(std::move(*physical), out);
-    join_soft_breaks(out);
+    LineReader reader(*physical);
+    std::size_t read = 0;  // physical lines read so far
+    while (const auto line = reader.next()) {
+        // A line of one physical line is viewed in the text; a joined one is kept.
+        const bool joined = reader.physical_read() - read > 1;
+        read = reader.physical_read();
+        out.lines.push_back(joined ? std::string_view(out.joined.emplace_back(*line)) : *line);
+    }
     return out;
 }
 

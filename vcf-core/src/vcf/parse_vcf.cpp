@@ -82,10 +82,14 @@ Property property_of(std::string_view name) {
 class CardFiller {
 public:
     void line(Contact& card, std::string_view line) {
+        // The name first: a line of any other property is not split further.
+        std::size_t colon = find_either(line, 0, ';', ':');
+        if (colon == line.size()) return;
+        const Property property = property_of(line.substr(0, colon));
+        if (property == Property::other) return;
         // The header split at ';' up to the first ':' in one pass, sixteen bytes at a time.
         pieces_.clear();
         std::size_t start = 0;
-        std::size_t colon = find_either(line, 0, ';', ':');
         for (; colon < line.size() && line[colon] == ';'; colon = find_either(line, start, ';', ':')) {
             pieces_.push_back(line.substr(start, colon - start));
             start = colon + 1;
@@ -93,47 +97,45 @@ public:
         if (colon == line.size()) return;
         pieces_.push_back(line.substr(start, colon - start));
         const std::string_view raw = line.substr(colon + 1);
-        const Property property = property_of(pieces_[0]);
-        if (property == Property::other) return;
         if (property == Property::fn && !card.full_name.empty()) return;
         if (property == Property::org && !card.organization.empty()) return;
         if (property == Property::note && !card.note.empty()) return;
         const ValueCoding coding = value_coding(std::span(pieces_).subspan(1));
         switch (property) {
         case Property::n: name(card, raw, coding); break;
-        case Property::fn: decode_value(raw, coding, limits::max_name_chars, card.full_name); break;
+        case Property::fn: decode_value(raw, coding, limits::max_name_chars, card.full_name, decoded_); break;
         case Property::tel:
             // Numbers and addresses are copied on when stored: decoded into one reused text.
-            decode_value(raw, coding, limits::max_note_chars, value_);
+            decode_value(raw, coding, limits::max_note_chars, value_, decoded_);
             add_phone(card, value_, "");
             break;
         case Property::email:
-            decode_value(raw, coding, limits::max_note_chars, value_);
+            decode_value(raw, coding, limits::max_note_chars, value_, decoded_);
             add_email(card, value_);
             break;
         case Property::org: card.organization = organization(raw, coding); break;
-        case Property::note: decode_value(raw, coding, limits::max_note_chars, card.note); break;
+        case Property::note: decode_value(raw, coding, limits::max_note_chars, card.note, decoded_); break;
         case Property::other: break;
         }
     }
 
 private:
     // Split at every ';' before unescaping, so "O\;Brien" splits too.
-    static void name(Contact& card, std::string_view raw, const ValueCoding& coding) {
+    void name(Contact& card, std::string_view raw, const ValueCoding& coding) {
         const std::size_t first = raw.find(';');
-        card.last_name = decode_value(raw.substr(0, first), coding, limits::max_name_chars);
+        decode_value(raw.substr(0, first), coding, limits::max_name_chars, card.last_name, decoded_);
         if (first == std::string_view::npos) {
             card.first_name.clear();
             return;
         }
         const std::string_view rest = raw.substr(first + 1);
-        card.first_name = decode_value(rest.substr(0, rest.find(';')), coding, limits::max_name_chars);
+        decode_value(rest.substr(0, rest.find(';')), coding, limits::max_name_chars, card.first_name, decoded_);
     }
 
     std::string organization(std::string_view raw, const ValueCoding& coding) {
         // Cleaning copies it anyway: decoded into the reused text.
         std::string& org = value_;
-        decode_value(raw, coding, limits::max_name_chars, org);
+        decode_value(raw, coding, limits::max_name_chars, org, decoded_);
         for (char& c : org)
             if (c == ';') c = ' ';
         return clean_text(org, limits::max_name_chars);
@@ -141,12 +143,13 @@ private:
 
     std::vector<std::string_view> pieces_;
     std::string value_;
+    std::string decoded_;  // a value's decoded octets on their way into `value_` or the card
 };
 
 // The reader proper, on valid UTF-8.
 Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
-    auto lines = logical_lines(text);
-    if (!lines) return std::unexpected(lines.error());
+    const auto physical = physical_lines(text, limits::max_vcf_line_chars);
+    if (!physical) return std::unexpected(physical.error());
 
     std::vector<Contact> contacts;
     // Room for as many cards as the text can hold, so the list is never moved while it grows:
@@ -156,8 +159,9 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
     // The open card is built in place at the end of the list, not moved there at its END line.
     bool open = false;
     CardFiller filler;
-    for (const std::string_view logical : lines->lines) {
-        const std::string_view line = trim(logical);
+    LineReader reader(*physical);
+    while (const auto logical = reader.next()) {
+        const std::string_view line = trim(*logical);
         if (line.empty()) continue;
         // Only an 'e', a 'b' or a non-ASCII first letter can begin either marker.
         const auto first = static_cast<unsigned char>(line.front());

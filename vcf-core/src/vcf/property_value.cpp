@@ -90,9 +90,9 @@ bool is_plain(std::string_view value) {
 
 }  // namespace
 
-std::string quoted_printable_decode(std::string_view octets) {
+void quoted_printable_decode(std::string_view octets, std::string& out) {
     // The output never outgrows the input: written through a pointer, not a byte at a time.
-    std::string out(octets.size(), '\0');
+    out.resize(octets.size());
     char* w = out.data();
     for (std::size_t i = 0; i < octets.size(); ++i) {
         const char c = octets[i];
@@ -113,6 +113,11 @@ std::string quoted_printable_decode(std::string_view octets) {
         *w++ = '=';
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+std::string quoted_printable_decode(std::string_view octets) {
+    std::string out;
+    quoted_printable_decode(octets, out);
     return out;
 }
 
@@ -170,15 +175,15 @@ ValueCoding value_coding(std::span<const std::string_view> pieces) {
     return coding;
 }
 
-void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out) {
-    std::string decoded;
+void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out,
+                  std::string& decoded) {
     std::string_view value = raw;
     if (coding.quoted_printable) {
         // Nearly every label says UTF-8: no look-up for it.
         const auto encoding = ascii_iequals(coding.charset, "UTF-8")
                                   ? Encoding::utf_8
                                   : encoding_for_label(coding.charset).value_or(Encoding::utf_8);
-        decoded = quoted_printable_decode(raw);
+        quoted_printable_decode(raw, decoded);
         // Valid UTF-8 decodes to itself; only other bytes need a copy.
         if (encoding != Encoding::utf_8 || !utf8::is_valid(decoded)) decoded = decode_bytes(decoded, encoding);
         value = decoded;
@@ -195,6 +200,11 @@ void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t l
     // Nothing trimmed or cut, as nearly always: the cleaned text itself, not a copy.
     if (kept.size() == cleaned.size()) out = std::move(cleaned);
     else out.assign(kept);
+}
+
+void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out) {
+    std::string decoded;
+    decode_value(raw, coding, limit, out, decoded);
 }
 
 std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit) {

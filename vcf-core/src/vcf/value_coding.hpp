@@ -23,6 +23,13 @@ ValueCoding value_coding(std::span<const std::string_view> pieces);
 
 // decode_property_value with the coding read already.
 void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out);
+// The same with `decoded` holding the decoded octets on the way, not `out`:
+// a reader decoding value after value reuses its room.
+void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out,
+                  std::string& decoded);
+
+// quoted_printable_decode into `out`, whose room is reused.
+void quoted_printable_decode(std::string_view octets, std::string& out);
 std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit);
 
 }  // namespace vcf_core
