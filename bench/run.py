@@ -139,8 +139,12 @@ def commands(build, inputs, runs):
                 "path": path, "save_path": os.path.join(out_dir, name + "." + ext),
                 "mapping": SHEET_MAPPING if sheet else None, "exclude_duplicates": False}))
         bar = MEMORY_BASE + MEMORY_PER_INPUT * os.path.getsize(path)
-        for command, what, argument in calls:
-            results = [measured_run([invoke, command, json.dumps(argument)]) for _ in range(runs)]
+        # The calls of one input take turns, so that a change in the machine's
+        # load weighs on both sides of each ratio alike.
+        rounds = [[measured_run([invoke, command, json.dumps(argument)]) for command, _, argument in calls]
+                  for _ in range(runs)]
+        for i, (command, what, _) in enumerate(calls):
+            results = [turn[i] for turn in rounds]
             answer = results[-1][3]
             if not answer.startswith("resolve"):
                 print("%-16s %-20s %s" % (command, what, "not served: " + answer[:70]))
