@@ -1,5 +1,6 @@
 #include "workbook/xml_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -40,12 +41,8 @@ std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_vie
 }
 
 bool append_reference(std::string_view name, std::string& out) {
-    if (name == "lt") out.push_back('<');
-    else if (name == "gt") out.push_back('>');
-    else if (name == "amp") out.push_back('&');
-    else if (name == "quot") out.push_back('"');
-    else if (name == "apos") out.push_back('\'');
-    else if (name.size() > 1 && name[0] == '#') {
+    // Character references first: text in other scripts is mostly those.
+    if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x';
         const std::string_view digits = name.substr(hex ? 2 : 1);
         std::uint32_t cp = 0;
@@ -53,7 +50,12 @@ bool append_reference(std::string_view name, std::string& out) {
         if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return false;
         if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         utf8::append(out, cp);
-    } else {
+    } else if (name == "lt") out.push_back('<');
+    else if (name == "gt") out.push_back('>');
+    else if (name == "amp") out.push_back('&');
+    else if (name == "quot") out.push_back('"');
+    else if (name == "apos") out.push_back('\'');
+    else {
         return false;
     }
     return true;
@@ -82,8 +84,11 @@ bool xml_unescape(std::string_view raw, std::string& out) {
             i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
             continue;
         }
-        const std::size_t semi = raw.substr(0, i + 13).find(';', i);
-        if (semi == std::string_view::npos) return false;
+        // A reference is a few bytes: its ';' looked for a byte at a time, no further than 12 on.
+        const std::size_t limit = std::min(raw.size(), i + 13);
+        std::size_t semi = i + 1;
+        while (semi < limit && raw[semi] != ';') ++semi;
+        if (semi >= limit) return false;
         if (!append_reference(raw.substr(i + 1, semi - i - 1), out)) return false;
         i = semi + 1;
     }
@@ -130,7 +135,11 @@ XmlReader::Token XmlReader::next() {
     }
     while (pos_ < doc_.size()) {
         if (doc_[pos_] != '<') {
-            const std::size_t lt = find_either(doc_, pos_, '<', '<');  // inline: texts between tags are short
+            // One pass finds the text's end, or first what it has to resolve; most texts have nothing
+            // to resolve and are handed on where they stand.
+            const std::size_t stop = find_any(doc_, pos_, '<', '&', '\r');
+            const bool plain = stop == doc_.size() || doc_[stop] == '<';
+            const std::size_t lt = plain ? stop : find_either(doc_, stop, '<', '<');
             const std::string_view raw = doc_.substr(pos_, lt - pos_);
             pos_ = lt;
             if (open_.empty()) {
@@ -138,8 +147,7 @@ XmlReader::Token XmlReader::next() {
                     if (!is_xml_space(c)) return fail();
                 continue;
             }
-            // Most texts have nothing to resolve and are handed on where they stand.
-            if (find_either(raw, 0, '&', '\r') == raw.size()) {
+            if (plain) {
                 text_view_ = raw;
             } else {
                 if (!xml_unescape(raw, text_)) return fail();
