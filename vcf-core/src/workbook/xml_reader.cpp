@@ -108,7 +108,8 @@ XmlReader::Token XmlReader::fail() {
 }
 
 std::optional<std::string_view> XmlReader::attribute(std::string_view name) const {
-    const bool qualified = name.find(':') != std::string_view::npos;
+    // Names asked for are a few bytes: looked through here rather than by a call to memchr.
+    const bool qualified = std::ranges::find(name, ':') != name.end();
     for (const Attribute& attribute : attributes_)
         if (same_name(qualified ? attribute.name : attribute.local, name)) return attribute.value;
     return std::nullopt;
@@ -223,7 +224,7 @@ XmlReader::Token XmlReader::start_tag() {
     }
     pos_ = i;
     root_seen_ = true;
-    open_.push_back(qualified);
+    open_.push_back({qualified, local});
     name_ = local;
     pending_end_ = self_closing;
     return Token::start;
@@ -232,15 +233,14 @@ XmlReader::Token XmlReader::start_tag() {
 XmlReader::Token XmlReader::end_tag() {
     // Only the open element's name may follow, then white space and '>'.
     if (open_.empty()) return fail();
-    const std::string_view qualified = open_.back();
+    const std::string_view qualified = open_.back().name;
     std::size_t i = pos_ + 2;
     if (!same_name(doc_.substr(i, qualified.size()), qualified)) return fail();
     i += qualified.size();
     while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
     if (i >= doc_.size() || doc_[i] != '>') return fail();
+    name_ = open_.back().local;
     open_.pop_back();
-    const std::size_t colon = qualified.rfind(':');
-    name_ = colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
     pos_ = i + 1;
     return Token::end;
 }
