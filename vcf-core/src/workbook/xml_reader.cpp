@@ -40,25 +40,25 @@ std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_vie
     return doc.substr(start, i - start);
 }
 
-bool append_reference(std::string_view name, std::string& out) {
+// Writes what the reference `name` (without '&' and ';') stands for at `out`; null when malformed.
+char* put_reference(std::string_view name, char* out) {
     // Character references first: text in other scripts is mostly those.
     if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x';
         const std::string_view digits = name.substr(hex ? 2 : 1);
         std::uint32_t cp = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
-        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return false;
-        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        utf8::append(out, cp);
-    } else if (name == "lt") out.push_back('<');
-    else if (name == "gt") out.push_back('>');
-    else if (name == "amp") out.push_back('&');
-    else if (name == "quot") out.push_back('"');
-    else if (name == "apos") out.push_back('\'');
-    else {
-        return false;
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return nullptr;
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return nullptr;
+        return utf8::put(out, cp);
     }
-    return true;
+    if (name == "lt") *out = '<';
+    else if (name == "gt") *out = '>';
+    else if (name == "amp") *out = '&';
+    else if (name == "quot") *out = '"';
+    else if (name == "apos") *out = '\'';
+    else return nullptr;
+    return out + 1;
 }
 
 // Literal text with its line ends as XML hands them on: CR LF and a lone CR become LF.
@@ -75,25 +75,33 @@ void append_literal(std::string_view raw, std::string& out) {
 }  // namespace
 
 bool xml_unescape(std::string_view raw, std::string& out) {
-    out.clear();
-    std::size_t from = 0;
-    for (std::size_t i; (i = find_either(raw, from, '&', '\r')) < raw.size(); from = i) {
-        out.append(raw.substr(from, i - from));
-        if (raw[i] == '\r') {
-            out.push_back('\n');
-            i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
-            continue;
+    // Nothing resolves to more bytes than spell it: the text is written straight into room for all of it.
+    bool valid = true;
+    out.resize_and_overwrite(raw.size(), [&](char* data, std::size_t) {
+        char* at = data;
+        std::size_t from = 0;
+        for (std::size_t i; (i = find_either(raw, from, '&', '\r')) < raw.size(); from = i) {
+            at = std::copy(raw.begin() + static_cast<std::ptrdiff_t>(from),
+                           raw.begin() + static_cast<std::ptrdiff_t>(i), at);
+            if (raw[i] == '\r') {
+                *at++ = '\n';
+                i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+                continue;
+            }
+            // A reference is a few bytes: its ';' looked for a byte at a time, no further than 12 on.
+            const std::size_t limit = std::min(raw.size(), i + 13);
+            std::size_t semi = i + 1;
+            while (semi < limit && raw[semi] != ';') ++semi;
+            if (semi >= limit || !(at = put_reference(raw.substr(i + 1, semi - i - 1), at))) {
+                valid = false;
+                return std::size_t{0};
+            }
+            i = semi + 1;
         }
-        // A reference is a few bytes: its ';' looked for a byte at a time, no further than 12 on.
-        const std::size_t limit = std::min(raw.size(), i + 13);
-        std::size_t semi = i + 1;
-        while (semi < limit && raw[semi] != ';') ++semi;
-        if (semi >= limit) return false;
-        if (!append_reference(raw.substr(i + 1, semi - i - 1), out)) return false;
-        i = semi + 1;
-    }
-    out.append(raw.substr(from));
-    return true;
+        at = std::copy(raw.begin() + static_cast<std::ptrdiff_t>(from), raw.end(), at);
+        return static_cast<std::size_t>(at - data);
+    });
+    return valid;
 }
 
 XmlReader::XmlReader(std::string_view document) : doc_(document) {
