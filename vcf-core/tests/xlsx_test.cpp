@@ -117,6 +117,41 @@ TEST(XlsxCells, LineEndsAsWrittenReachTheCellAsLineFeeds) {
     }
 }
 
+TEST(XlsxCells, ReferencesResolveOrTheSheetIsMalformed) {
+    struct Case {
+        const char* written;
+        const char* text;  // null: the sheet is refused as malformed
+    };
+    const Case cases[] = {
+        {"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"},
+        {"a&#65;&#x42;c", "aABc"},
+        {"&#924;&#945;&#961;&#943;&#945;", "\u039C\u03B1\u03C1\u03AF\u03B1"},
+        {"&#x7FF;&#x800;&#xFFFF;&#x10000;", "\u07FF\u0800\uFFFF\U00010000"},
+        {"&#x10FFFF;x", "\U0010FFFFx"},
+        {"&#1114111;", "\U0010FFFF"},
+        {"&#0000000065;", "A"},  // the longest reference read: its ';' twelve bytes after '&'
+        {"&#00000000065;", nullptr},
+        {"&#1114112;", nullptr},
+        {"&#xD800;", nullptr},
+        {"&#0;", nullptr},
+        {"&#;", nullptr},
+        {"&#x;", nullptr},
+        {"&#12a;", nullptr},
+        {"&nbsp;", nullptr},
+        {"a &amp b", nullptr},
+        {"tail &", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_one(std::string("<row><c t=\"inlineStr\"><is><t>") + c.written + "</t></is></c></row>");
+        if (!c.text) {
+            EXPECT_FALSE(read) << c.written;
+            continue;
+        }
+        ASSERT_TRUE(read) << c.written << ": " << read.error().message();
+        EXPECT_EQ(read->rows, (std::vector<Row>{{c.text}})) << c.written;
+    }
+}
+
 TEST(XlsxCells, UsedRangeComesFromValuesAlone) {
     struct Case {
         const char* what;

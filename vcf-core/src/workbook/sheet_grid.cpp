@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -130,7 +131,14 @@ Result<std::vector<Row>> SheetGrid::rows() && {
     std::vector<const Placed*> active;  // blocks covering the current row, in the order they were put
     std::vector<Row> out;
     out.reserve(last_row_ - first_row_ + 1);
-    std::unordered_map<std::uint64_t, std::string> written;  // the text of each repeated value, by its order
+    // All rows share one buffer: a few allocations for the sheet instead of several a row.
+    auto cells = std::make_shared<Row::Cells>();
+    std::size_t single_bytes = 0;
+    for (const Placed& p : cells_)
+        if (p.rows == 1 && p.cols == 1) single_bytes += p.text.size();
+    cells->text.reserve(std::min(single_bytes, max_built_bytes));
+    cells->spans.reserve((last_row_ - first_row_ + 1) * width);  // every row is `width` cells
+    std::unordered_map<std::uint64_t, std::string> written;      // the text of each repeated value, by its order
     std::string number;
     std::size_t built = 0;
     auto next = by_row.cbegin();
@@ -148,8 +156,7 @@ Result<std::vector<Row>> SheetGrid::rows() && {
         std::fill(line.begin(), line.end(), &empty);
         for (const Placed* p : active)
             for (std::uint64_t c = p->col; c < p->col + std::uint64_t{p->cols}; ++c) line[c - first_col_] = p;
-        Row texts;
-        texts.reserve(width);
+        const std::size_t first = cells->spans.size();
         for (const Placed* p : line) {
             std::string_view text = p->text;  // a text cell's; empty for the empty cell and for values
             if (std::holds_alternative<std::monostate>(p->value)) {
@@ -163,11 +170,11 @@ Result<std::vector<Row>> SheetGrid::rows() && {
                 if (added) at->second = value_text(p->value);
                 text = at->second;
             }
-            texts.push_back(text);
+            cells->push_back(text);
             built += text.size();
         }
         if (built > max_built_bytes) return std::unexpected(CoreError::excel_read("sheet too large to read"));
-        out.push_back(std::move(texts));
+        out.emplace_back(cells, first, width);
     }
     return out;
 }

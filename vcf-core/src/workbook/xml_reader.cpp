@@ -1,5 +1,6 @@
 #include "workbook/xml_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -39,24 +40,25 @@ std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_vie
     return doc.substr(start, i - start);
 }
 
-bool append_reference(std::string_view name, std::string& out) {
-    if (name == "lt") out.push_back('<');
-    else if (name == "gt") out.push_back('>');
-    else if (name == "amp") out.push_back('&');
-    else if (name == "quot") out.push_back('"');
-    else if (name == "apos") out.push_back('\'');
-    else if (name.size() > 1 && name[0] == '#') {
+// Writes what the reference `name` (without '&' and ';') stands for at `out`; null when malformed.
+char* put_reference(std::string_view name, char* out) {
+    // Character references first: text in other scripts is mostly those.
+    if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x';
         const std::string_view digits = name.substr(hex ? 2 : 1);
         std::uint32_t cp = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
-        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return false;
-        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        utf8::append(out, cp);
-    } else {
-        return false;
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return nullptr;
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return nullptr;
+        return utf8::put(out, cp);
     }
-    return true;
+    if (name == "lt") *out = '<';
+    else if (name == "gt") *out = '>';
+    else if (name == "amp") *out = '&';
+    else if (name == "quot") *out = '"';
+    else if (name == "apos") *out = '\'';
+    else return nullptr;
+    return out + 1;
 }
 
 // Literal text with its line ends as XML hands them on: CR LF and a lone CR become LF.
@@ -73,22 +75,33 @@ void append_literal(std::string_view raw, std::string& out) {
 }  // namespace
 
 bool xml_unescape(std::string_view raw, std::string& out) {
-    out.clear();
-    std::size_t from = 0;
-    for (std::size_t i; (i = find_either(raw, from, '&', '\r')) < raw.size(); from = i) {
-        out.append(raw.substr(from, i - from));
-        if (raw[i] == '\r') {
-            out.push_back('\n');
-            i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
-            continue;
+    // Nothing resolves to more bytes than spell it: the text is written straight into room for all of it.
+    bool valid = true;
+    out.resize_and_overwrite(raw.size(), [&](char* data, std::size_t) {
+        char* at = data;
+        std::size_t from = 0;
+        for (std::size_t i; (i = find_either(raw, from, '&', '\r')) < raw.size(); from = i) {
+            at = std::copy(raw.begin() + static_cast<std::ptrdiff_t>(from),
+                           raw.begin() + static_cast<std::ptrdiff_t>(i), at);
+            if (raw[i] == '\r') {
+                *at++ = '\n';
+                i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+                continue;
+            }
+            // A reference is a few bytes: its ';' looked for a byte at a time, no further than 12 on.
+            const std::size_t limit = std::min(raw.size(), i + 13);
+            std::size_t semi = i + 1;
+            while (semi < limit && raw[semi] != ';') ++semi;
+            if (semi >= limit || !(at = put_reference(raw.substr(i + 1, semi - i - 1), at))) {
+                valid = false;
+                return std::size_t{0};
+            }
+            i = semi + 1;
         }
-        const std::size_t semi = raw.substr(0, i + 13).find(';', i);
-        if (semi == std::string_view::npos) return false;
-        if (!append_reference(raw.substr(i + 1, semi - i - 1), out)) return false;
-        i = semi + 1;
-    }
-    out.append(raw.substr(from));
-    return true;
+        at = std::copy(raw.begin() + static_cast<std::ptrdiff_t>(from), raw.end(), at);
+        return static_cast<std::size_t>(at - data);
+    });
+    return valid;
 }
 
 XmlReader::XmlReader(std::string_view document) : doc_(document) {
@@ -103,7 +116,8 @@ XmlReader::Token XmlReader::fail() {
 }
 
 std::optional<std::string_view> XmlReader::attribute(std::string_view name) const {
-    const bool qualified = name.find(':') != std::string_view::npos;
+    // Names asked for are a few bytes: looked through here rather than by a call to memchr.
+    const bool qualified = std::ranges::find(name, ':') != name.end();
     for (const Attribute& attribute : attributes_)
         if (same_name(qualified ? attribute.name : attribute.local, name)) return attribute.value;
     return std::nullopt;
@@ -130,7 +144,11 @@ XmlReader::Token XmlReader::next() {
     }
     while (pos_ < doc_.size()) {
         if (doc_[pos_] != '<') {
-            const std::size_t lt = find_either(doc_, pos_, '<', '<');  // inline: texts between tags are short
+            // One pass finds the text's end, or first what it has to resolve; most texts have nothing
+            // to resolve and are handed on where they stand.
+            const std::size_t stop = find_any(doc_, pos_, '<', '&', '\r');
+            const bool plain = stop == doc_.size() || doc_[stop] == '<';
+            const std::size_t lt = plain ? stop : find_either(doc_, stop, '<', '<');
             const std::string_view raw = doc_.substr(pos_, lt - pos_);
             pos_ = lt;
             if (open_.empty()) {
@@ -138,8 +156,7 @@ XmlReader::Token XmlReader::next() {
                     if (!is_xml_space(c)) return fail();
                 continue;
             }
-            // Most texts have nothing to resolve and are handed on where they stand.
-            if (find_either(raw, 0, '&', '\r') == raw.size()) {
+            if (plain) {
                 text_view_ = raw;
             } else {
                 if (!xml_unescape(raw, text_)) return fail();
@@ -215,7 +232,7 @@ XmlReader::Token XmlReader::start_tag() {
     }
     pos_ = i;
     root_seen_ = true;
-    open_.push_back(qualified);
+    open_.push_back({qualified, local});
     name_ = local;
     pending_end_ = self_closing;
     return Token::start;
@@ -224,15 +241,14 @@ XmlReader::Token XmlReader::start_tag() {
 XmlReader::Token XmlReader::end_tag() {
     // Only the open element's name may follow, then white space and '>'.
     if (open_.empty()) return fail();
-    const std::string_view qualified = open_.back();
+    const std::string_view qualified = open_.back().name;
     std::size_t i = pos_ + 2;
     if (!same_name(doc_.substr(i, qualified.size()), qualified)) return fail();
     i += qualified.size();
     while (i < doc_.size() && is_xml_space(doc_[i])) ++i;
     if (i >= doc_.size() || doc_[i] != '>') return fail();
+    name_ = open_.back().local;
     open_.pop_back();
-    const std::size_t colon = qualified.rfind(':');
-    name_ = colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
     pos_ = i + 1;
     return Token::end;
 }

@@ -49,7 +49,10 @@ private:
         std::string_view name, local, value;
     };
     std::vector<Attribute> attributes_;
-    std::vector<std::string_view> open_;
+    struct Open {
+        std::string_view name, local;
+    };
+    std::vector<Open> open_;
     std::string text_;  // a text that had references or line ends to resolve
     std::string_view text_view_;
     bool pending_end_ = false;
