@@ -137,9 +137,13 @@ std::uint64_t for_each_contact_row(std::span<const Row> rows, const ColumnMappin
 }
 
 std::size_t mapped_cell_bytes(std::span<const Row> rows, const ColumnMapping& mapping) {
+    // The mapped columns in a flat list, so each row is not a walk through the map.
+    std::vector<std::uint64_t> columns;
+    columns.reserve(mapping.size());
+    for (const auto& entry : mapping) columns.push_back(entry.first);
     std::size_t bytes = 0;
     for (std::size_t i = 1; i < rows.size(); ++i)
-        for (const auto& entry : mapping) bytes += cell_at(rows[i], entry.first).size();
+        for (const std::uint64_t column : columns) bytes += cell_at(rows[i], column).size();
     return bytes;
 }
 
