@@ -83,6 +83,7 @@ std::string normalize_phone_text(std::string_view text) { return std::string(tri
 
 void add_phone(Contact& contact, std::string_view phone, std::string_view extension) {
     std::string_view number = trim(phone);
+    if (number.empty()) return;  // most cells of a second or third phone column
     const auto found = find_phone_extension(number);
     if (found) number = number.substr(0, found->start);
     if (const std::size_t semicolon = number.find(';'); semicolon != std::string_view::npos)
