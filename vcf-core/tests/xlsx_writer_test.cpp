@@ -124,9 +124,15 @@ TEST(XlsxWriter, RefusesWhatAWorkbookCannotHold) {
     };
     const std::string too_long(32768, 'x');
     const Case cases[] = {
-        {"empty sheet name", {"", {{"a"}}, 0}},           {"sheet name too long", {std::string(32, 'n'), {{"a"}}, 0}},
-        {"sheet name with a slash", {"a/b", {{"a"}}, 0}}, {"cell of 32768 characters", {"S", {{too_long}}, 0}},
-        {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},         {"too many columns", {"S", {xlsx::Cells(16385, "x")}, 0}},
+        {"empty sheet name", {"", {{"a"}}, 0}},
+        {"sheet name too long", {std::string(32, 'n'), {{"a"}}, 0}},
+        {"sheet name with a slash", {"a/b", {{"a"}}, 0}},
+        {"cell of 32768 characters", {"S", {{too_long}}, 0}},
+        {"invalid UTF-8", {"S", {{"\xC3("}}, 0}},
+        {"too many columns", {"S", {xlsx::Cells(16385, "x")}, 0}},
+        {"invalid UTF-8 after repeated texts", {"S", {{"a", "a"}, {"a", "\xC3("}}, 0}},
+        {"invalid UTF-8 in two cells", {"S", {{"\xC3(", "b"}, {"\xC3("}}, 0}},
+        {"a long cell seen twice", {"S", {{"a", too_long}, {too_long}}, 0}},
     };
     for (const Case& c : cases) {
         auto bytes = xlsx::write_workbook(c.sheet);
@@ -134,6 +140,20 @@ TEST(XlsxWriter, RefusesWhatAWorkbookCannotHold) {
         if (!bytes) {
             EXPECT_FALSE(bytes.error().empty()) << c.what;
         }
+    }
+    // Of several bad cells the first one in reading order is reported, repeated texts or not.
+    const struct {
+        xlsx::Sheet sheet;
+        std::string_view said;
+    } firsts[] = {
+        {{"S", {{"ok", "ok"}, {"ok", "\xC3(", too_long}}, 0}, "UTF-8"},
+        {{"S", {{"ok", too_long}, {too_long, "\xC3("}}, 0}, "32767"},
+        {{"S", {{"\xC3(", too_long}, {"\xC3("}}, 0}, "UTF-8"},
+    };
+    for (const auto& f : firsts) {
+        auto bytes = xlsx::write_workbook(f.sheet);
+        ASSERT_FALSE(bytes) << f.said;
+        EXPECT_NE(bytes.error().find(f.said), std::string::npos) << bytes.error();
     }
     // The limits themselves pass: 31 characters of name, 32767 of text (counted in characters).
     EXPECT_TRUE(xlsx::write_workbook({std::string(31, 'n'), {{std::string(32767, 'x')}}, 0}));

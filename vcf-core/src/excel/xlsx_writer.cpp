@@ -473,7 +473,8 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
     }
     if (columns > max_sheet_columns) return std::unexpected(std::string("more columns than a worksheet holds"));
 
-    // One pass over the cells: check them, fit the widths, file the strings.
+    // One pass over the cells: file the strings, check each text the first
+    // time it is seen (the first bad cell is always such a one), fit the widths.
     std::vector<std::size_t> widths(columns, 0);
     SharedStrings strings(cells);
     std::vector<std::uint32_t> ids;
@@ -482,13 +483,16 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
         for (std::size_t j = 0; j < row.size(); ++j) {
             const std::string_view text = row[j];
             if (text.empty()) continue;
-            if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
-            if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)
-                return std::unexpected(std::string("a cell text is longer than 32767 characters"));
+            const std::size_t known = strings.strings().size();
+            ids.push_back(strings.index_of(text));
+            if (strings.strings().size() > known) {
+                if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
+                if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)
+                    return std::unexpected(std::string("a cell text is longer than 32767 characters"));
+            }
             // No character is wider than it has bytes: a text no longer than
             // the column's width so far cannot widen it.
             if (text.size() > widths[j]) widths[j] = std::max(widths[j], text_width(text));
-            ids.push_back(strings.index_of(text));
         }
     }
 
