@@ -51,8 +51,9 @@ bool has_refused_cell(const Row& row, const std::vector<std::uint64_t>& columns,
     return false;
 }
 
-// A contact built from a row holds only e-mails that add_email found valid.
-bool has_channel(const Contact& c) { return has_valid_phone(c) || !c.email.empty() || !c.emails.empty(); }
+// A contact built from a row holds only e-mails that add_email found valid:
+// those are told before the phones are counted through.
+bool has_channel(const Contact& c) { return !c.email.empty() || !c.emails.empty() || has_valid_phone(c); }
 
 // Whether display_name is not empty, without building it: the first and
 // last name joined by a blank are blank only when both are.
