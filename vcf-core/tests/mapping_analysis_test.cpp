@@ -134,6 +134,11 @@ TEST(MappingWarnings, InvalidEmailCellsJudgedAsTheyStand) {
         {"", "a@b"},
         {"a@x.example", "a@x.example"},   // the same address twice
         {"\xE1\xA0\x8E", "a@x.example"},  // U+180E is no White_Space
+        {"mailto:a@x.example", "a@x.example"},
+        {"MAILTO: a@x.example", "a@x.example"},
+        {"bad", "a@x.example"},
+        {"a@x.example", "a\r@x.example"},
+        {"A@X.example", " a@x.example"},
     };
     const ColumnMapping mapping{{0, K::full_name}, {1, K::email}, {2, K::email}};
     std::size_t refused_rows = 0;
