@@ -25,6 +25,7 @@ std::string strip_control_chars(std::string_view text) {
 }
 
 std::string_view clean_text_view(std::string_view text, std::size_t limit, std::string& scratch) {
+    if (text.empty()) return text;  // many mapped cells are
     // Two memchr scans cost less than one loop over the bytes, even for short cells.
     if (text.find('\0') != std::string_view::npos || text.find('\r') != std::string_view::npos) {
         scratch = remove_nul_and_cr(text);

@@ -64,6 +64,8 @@ bool lower_case_changes(std::string_view text) {
             continue;
         }
         const char32_t cp = utf8::next(text, i);
+        // Cyrillic small letters, common in addresses, are their own lower case: no call.
+        if (cp >= 0x430 && cp <= 0x45F) continue;
         if (u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return true;
     }
     return false;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "vcf_core/analysis.hpp"
+#include "vcf_core/phone_email.hpp"
+#include "vcf_core/text.hpp"
+#include "vcf_core/unicode.hpp"
 
 using namespace vcf_core;
 using K = ColumnKind;
@@ -103,6 +109,56 @@ TEST(MappingWarnings, InvalidEmailCells) {
     EXPECT_EQ(*find_warning(report, W::empty_after_mapping), (Warning{W::empty_after_mapping, Severity::info, 1, {}}));
     EXPECT_EQ(*find_warning(report, W::missing_channel), (Warning{W::missing_channel, Severity::warning, 2, {3, 7}}));
     EXPECT_EQ(report.preview[2].email, "c@x.example");
+}
+
+// The warning names a row when some non-blank e-mail cell, as it stands,
+// fails valid_email_view, also where the contact keeps an address made of it.
+TEST(MappingWarnings, InvalidEmailCellsJudgedAsTheyStand) {
+    const std::string long_cell = "a@x.example" + std::string(limits::max_cell_chars, ' ') + "b";
+    const std::vector<std::vector<std::string>> cells = {
+        {"a@x.example", "b@y.example"},
+        {" a@x.example\t",
+         "\xC2\xA0"
+         "b@y.example\xE2\x80\x83"},  // White_Space trimmed at either end
+        {"a\r@x.example"},            // CR dropped for the contact only
+        {"a@x.example\r"},
+        {std::string("a\0@x.example", 12)},  // NUL dropped for the contact only
+        {std::string("a@x.\0.example", 14)},
+        {"mailto:a@x.example"},
+        {"MAILTO: a@x.example"},  // the blank after the stripped prefix
+        {"Mailto:@x.example"},
+        {"mary@x.example", "Max@y.example"},
+        {long_cell},  // valid once cut to its first characters
+        {"a@x.example", "\xD0\xB8\xD0\xBC\xD1\x8F@\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84"},
+        {"a@x.example", "\xC3\x9C@x..example"},
+        {"", "a@b"},
+        {"a@x.example", "a@x.example"},   // the same address twice
+        {"\xE1\xA0\x8E", "a@x.example"},  // U+180E is no White_Space
+        {"mailto:a@x.example", "a@x.example"},
+        {"MAILTO: a@x.example", "a@x.example"},
+        {"bad", "a@x.example"},
+        {"a@x.example", "a\r@x.example"},
+        {"A@X.example", " a@x.example"},
+    };
+    const ColumnMapping mapping{{0, K::full_name}, {1, K::email}, {2, K::email}};
+    std::size_t refused_rows = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> row{"Name"};
+        row.insert(row.end(), cells[i].begin(), cells[i].end());
+        bool refused = false;
+        for (const std::string& cell : cells[i]) refused = refused || (!trim(cell).empty() && !valid_email_view(cell));
+        refused_rows += refused;
+        const AnalysisReport report = analyze_mapping(with_header({Row(row)}), mapping);
+        const Warning* warning = find_warning(report, W::invalid_email);
+        EXPECT_EQ(warning != nullptr, refused);
+        if (warning) {
+            EXPECT_EQ(warning->example_rows, std::vector<std::uint64_t>{2});
+        }
+    }
+    // Both verdicts are met often.
+    EXPECT_GE(refused_rows, 6u);
+    EXPECT_LE(refused_rows, cells.size() - 6);
 }
 
 TEST(MappingWarnings, BlankPhoneCellsAreNeverSuspicious) {

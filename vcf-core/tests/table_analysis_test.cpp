@@ -80,3 +80,24 @@ TEST(AnalyzeTable, FindsTheGroupsOfTheCases) {
 }
 
 }  // namespace
+
+// Notes give no content and no keys, but rows apart only by their notes
+// are no exact repeats.
+TEST(AnalyzeTable, SameAsEachAnalysisAloneWithNotesMapped) {
+    const ColumnMapping with_notes{{0, K::full_name}, {1, K::phone}, {2, K::note}, {3, K::email}, {4, K::note}};
+    const std::vector<Case> noted = {
+        {"a note alone", {{"", "", "Call back"}, {"", "", "Call back"}, {"Anna", "555 0100", "Call back"}}},
+        {"rows apart only by their notes",
+         {{"Anna", "555 0100", "first"}, {"Anna", "555 0100", "second"}, {"Anna", "555 0100", "first"}}},
+        {"notes in both columns", {{"Anna", "", "a", "a@x.example", "b"}, {"Anna", "", "a", "a@x.example", "c"}}},
+        {"a note like an address", {{"Anna", "", "a@x.example"}, {"Boris", "", "a@x.example"}}},
+    };
+    for (const Case& c : noted) {
+        const std::vector<Row> rows = with_header(c.data);
+        const TableAnalysis both = analyze_table(rows, with_notes);
+        EXPECT_EQ(both.analysis, analyze_mapping(rows, with_notes)) << c.what;
+        EXPECT_EQ(both.duplicates, analyze_duplicates(rows, with_notes)) << c.what;
+    }
+    EXPECT_EQ(analyze_table(with_header(noted[1].data), with_notes).duplicates.exact_repeats, 1u);
+    EXPECT_EQ(analyze_table(with_header(noted[0].data), with_notes).analysis.contacts_found, 1u);
+}

@@ -113,6 +113,20 @@ MemberLists member_lists(const KeyList& list, std::span<const std::uint32_t> key
     return lists;
 }
 
+// The table indices of the rows that may equal an earlier row with a
+// contact. Equal rows give equal contacts and so the same keys: a contact
+// that is the only member of one of its keys repeats no row, and any row
+// that it repeats is itself a contact with the same keys.
+std::vector<std::size_t> repeat_candidates(const KeyList& list, std::span<const std::uint64_t> row_numbers) {
+    std::vector<bool> has_own_key(row_numbers.size());
+    for (const Membership& m : list.memberships)
+        if (list.keys[m.key].member_count < 2) has_own_key[m.member] = true;
+    std::vector<std::size_t> candidates;
+    for (std::size_t member = 0; member < row_numbers.size(); ++member)
+        if (!has_own_key[member]) candidates.push_back(row_numbers[member] - 1);
+    return candidates;
+}
+
 std::uint64_t rows_hash(const std::vector<std::uint64_t>& rows) {
     std::uint64_t h = rows.size();
     for (const std::uint64_t r : rows) h ^= r + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -155,7 +169,7 @@ std::string_view DuplicateFinder::name_of(std::size_t member) const {
 DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnMapping& mapping) && {
     DuplicateReport report;
     KeyList& list = list_;
-    list.file_base_keys();
+    report.exact_repeats = repeats_among(rows, repeat_candidates(list, row_numbers_));
     const std::size_t base_count = list.keys.size();
     add_combined_keys(list, [&](std::size_t member) { return name_of(member); });
     const std::vector<std::uint32_t> shared = shared_keys_in_order(list, base_count);
@@ -191,7 +205,6 @@ DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnM
         } else report.limited = true;
         accepted.push_back(std::move(group_rows));
     }
-    report.exact_repeats = exact_repeat_count(rows, row_numbers_);
     return report;
 }
 

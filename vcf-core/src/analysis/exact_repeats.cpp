@@ -30,13 +30,14 @@ std::vector<std::size_t> repeated_rows(std::span<const Row> rows) {
     return repeated;
 }
 
-std::uint64_t exact_repeat_count(std::span<const Row> rows, std::span<const std::uint64_t> contact_rows) {
+std::uint64_t repeats_among(std::span<const Row> rows, std::span<const std::size_t> candidates) {
     std::uint64_t count = 0;
-    // Both lists ascend, so one cursor finds whether a row yielded a contact.
-    auto contact = contact_rows.begin();
-    for (const std::size_t i : repeated_rows(rows)) {
-        while (contact != contact_rows.end() && *contact < i + 1) ++contact;
-        if (contact != contact_rows.end() && *contact == i + 1) ++count;
+    FirstSeen seen(candidates.size());
+    for (std::size_t n = 0; n < candidates.size(); ++n) {
+        const Row& row = rows[candidates[n]];
+        auto same = [&](std::uint32_t earlier) { return rows[candidates[earlier]] == row; };
+        const auto index = static_cast<std::uint32_t>(n);
+        count += seen.find_or_add(row_hash(row), index, same) != index;
     }
     return count;
 }

@@ -38,40 +38,24 @@ inline bool is_phone_reason(MatchReason reason) {
 
 // Distinct keys in the order filed, their texts one after another in one
 // buffer; the hash table only finds a key's number, so its hashing never
-// decides any order.
-//
-// The base keys are noted as the contacts come and filed in one go by
-// `file_base_keys`: the table rows streaming past would push the hash table
-// out of the cache between two look-ups.
+// decides any order. Each key is filed as its contact comes: a list of keys
+// noted for filing later costs more memory to fill than it saves.
 class KeyList {
 public:
-    explicit KeyList(std::size_t expected_keys) : seen_(0) {
-        noted_.reserve(expected_keys);
+    explicit KeyList(std::size_t expected_keys) : seen_(expected_keys) {
+        keys.reserve(expected_keys);
+        memberships.reserve(expected_keys);
         // Room never written to costs no memory, while outgrowing it copies
         // every text: an e-mail and a name with it take about 32 bytes.
         texts.reserve(32 * expected_keys);
     }
 
-    // Notes the phone keys of a contact (primary phone first), then its e-mail keys.
+    // Files the phone keys of a contact (primary phone first), then its e-mail keys.
     void add_base_keys(const Contact& c, std::uint32_t member) {
         add_phone_key(c.phone, member, 0);
         for (std::size_t i = 0; i < c.phones.size(); ++i) add_phone_key(c.phones[i].number, member, i + 1);
         add_email_key(c.email, member, 0);
         for (std::size_t i = 0; i < c.emails.size(); ++i) add_email_key(c.emails[i], member, i + 1);
-    }
-
-    // Files every noted key, in the order noted.
-    void file_base_keys() {
-        seen_ = FirstSeen(noted_.size() + noted_.size() / 8);
-        keys.reserve(noted_.size() + noted_.size() / 8);
-        memberships.reserve(noted_.size() + noted_.size() / 8);
-        const std::size_t texts_end = texts.size();
-        for (std::size_t i = 0; i < noted_.size(); ++i) {
-            const Noted& n = noted_[i];
-            const std::size_t end = i + 1 < noted_.size() ? noted_[i + 1].begin : texts_end;
-            file(n.reason, n.begin, end - n.begin, n.member, n.source);
-        }
-        noted_ = {};
     }
 
     // The name joined with the base key of `base`, a membership of the same
@@ -93,16 +77,10 @@ public:
     std::vector<Membership> memberships;  // in contact order
 
 private:
-    // A base key not yet filed; its text ends where the next one's begins.
-    struct Noted {
-        std::uint32_t begin, member, source;
-        MatchReason reason;
-    };
-
     void add_phone_key(const std::string& number, std::uint32_t member, std::uint32_t source) {
         if (number.empty()) return;
         const std::size_t begin = texts.size();
-        if (append_phone_key(texts, number)) note(MatchReason::phone, begin, member, source);
+        if (append_phone_key(texts, number)) file(MatchReason::phone, begin, texts.size() - begin, member, source);
     }
 
     // A contact built from a row holds only e-mails that add_email found
@@ -112,11 +90,7 @@ private:
         const std::size_t begin = texts.size();
         texts.append(email);
         lower_from(texts, begin);
-        note(MatchReason::email, begin, member, source);
-    }
-
-    void note(MatchReason reason, std::size_t begin, std::uint32_t member, std::uint32_t source) {
-        noted_.push_back({static_cast<std::uint32_t>(begin), member, source, reason});
+        file(MatchReason::email, begin, texts.size() - begin, member, source);
     }
 
     // Files the key whose text lies in `texts` from `begin` on for `size`
@@ -142,7 +116,6 @@ private:
         }
     }
 
-    std::vector<Noted> noted_;
     FirstSeen seen_;
 };
 

@@ -51,8 +51,32 @@ bool has_refused_cell(const Row& row, const std::vector<std::uint64_t>& columns,
     return false;
 }
 
-// A contact built from a row holds only e-mails that add_email found valid.
-bool has_channel(const Contact& c) { return has_valid_phone(c) || !c.email.empty() || !c.emails.empty(); }
+// Whether some non-blank e-mail cell of the row fails valid_email_view.
+// valid_email_view looks only at the trimmed text, and the contact keeps,
+// in column order, the trimmed addresses it passed: a cell whose trimmed
+// text is one of them passes as it stands. Each cell is first held against
+// the next address kept; any other is checked.
+bool has_refused_email(const Contact& c, const Row& row, const std::vector<std::uint64_t>& columns) {
+    std::size_t next = 0;  // 0 the primary address, then the further ones from 1
+    for (const std::uint64_t column : columns) {
+        if (column >= row.size()) continue;
+        const std::string_view cell = trim(row[column]);
+        if (cell.empty()) continue;
+        const std::string_view kept = next == 0                 ? std::string_view(c.email)
+                                      : next <= c.emails.size() ? std::string_view(c.emails[next - 1])
+                                                                : std::string_view();
+        if (!kept.empty() && cell == kept) {
+            ++next;
+            continue;
+        }
+        if (!valid_email_view(cell)) return true;
+    }
+    return false;
+}
+
+// A contact built from a row holds only e-mails that add_email found valid:
+// those are told before the phones are counted through.
+bool has_channel(const Contact& c) { return !c.email.empty() || !c.emails.empty() || has_valid_phone(c); }
 
 // Whether display_name is not empty, without building it: the first and
 // last name joined by a blank are blank only when both are.
@@ -85,8 +109,7 @@ void MappingTally::add(const Contact& c, const Row& row, std::uint64_t row_numbe
     if (!has_channel(c)) missing_channel_.record(row_number);
     else if (!has_display_name(c)) missing_name_.record(row_number);
 
-    auto refused_email = [](std::string_view cell) { return !valid_email_view(cell); };
-    if (has_refused_cell(row, email_columns_, refused_email)) invalid_email_.record(row_number);
+    if (has_refused_email(c, row, email_columns_)) invalid_email_.record(row_number);
     if (has_refused_cell(row, phone_columns_, is_suspicious_phone)) suspicious_phone_.record(row_number);
     if (preview_.size() < limits::max_previews) preview_.push_back(contact_preview(c, row_number));
 }

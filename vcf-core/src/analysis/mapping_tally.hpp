@@ -13,8 +13,9 @@ namespace vcf_core {
 class MappingTally {
 public:
     explicit MappingTally(const ColumnMapping& mapping);
-    // A contact with content, built from `row`, the table's row `row_number`
-    // (1-based); contacts come in table order.
+    // A contact with content, built from `row` with this mapping (as
+    // row_to_contact builds it), the table's row `row_number` (1-based);
+    // contacts come in table order.
     void add(const Contact& c, const Row& row, std::uint64_t row_number);
     AnalysisReport report(std::uint64_t data_rows, std::uint64_t skipped) &&;
 

@@ -14,8 +14,8 @@ namespace vcf_core {
 // Table indices of data rows equal to an earlier data row, ascending,
 // whether or not they yield a contact.
 std::vector<std::size_t> repeated_rows(std::span<const Row> rows);
-// How many of those yield a contact; `contact_rows` are the 1-based row
-// numbers, ascending, of the rows that do.
-std::uint64_t exact_repeat_count(std::span<const Row> rows, std::span<const std::uint64_t> contact_rows);
+// How many of the rows at the table indices `candidates`, ascending, equal
+// an earlier one of them.
+std::uint64_t repeats_among(std::span<const Row> rows, std::span<const std::size_t> candidates);
 
 }  // namespace vcf_core
