@@ -4,6 +4,7 @@
 #include "analysis/first_seen.hpp"
 #include "analysis/repeats.hpp"
 #include "vcf_core/analysis.hpp"
+#include "vcf_core/rows.hpp"
 #include "vcf_core/text.hpp"
 
 namespace vcf_core {
@@ -44,8 +45,9 @@ std::uint64_t repeats_among(std::span<const Row> rows, std::span<const std::size
 
 std::set<std::uint64_t> exact_repeat_rows(std::span<const Row> rows, const ColumnMapping& mapping) {
     std::set<std::uint64_t> repeats;
+    ContactBuilder builder(mapping);  // the mapping's columns sorted out once, not per row
     for (const std::size_t i : repeated_rows(rows))
-        if (has_content(row_to_contact(rows[i], mapping))) repeats.insert(i);
+        if (has_content(builder.build(rows[i]))) repeats.insert(i);
     return repeats;
 }
 
