@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "analysis/first_seen.hpp"
 #include "analysis/repeats.hpp"
@@ -17,8 +18,8 @@ std::uint64_t row_hash(const Row& row) {
     return h;
 }
 
-}  // namespace
-
+// Table indices of data rows equal to an earlier data row, ascending,
+// whether or not they yield a contact.
 std::vector<std::size_t> repeated_rows(std::span<const Row> rows) {
     std::vector<std::size_t> repeated;
     FirstSeen seen(rows.size());
@@ -30,6 +31,8 @@ std::vector<std::size_t> repeated_rows(std::span<const Row> rows) {
     }
     return repeated;
 }
+
+}  // namespace
 
 std::uint64_t repeats_among(std::span<const Row> rows, std::span<const std::size_t> candidates) {
     std::uint64_t count = 0;
