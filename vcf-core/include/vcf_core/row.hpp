@@ -151,7 +151,7 @@ private:
         return std::exchange(cells_, std::move(own));
     }
 
-    std::shared_ptr<Cells> cells_;  // changed only through own_cells
+    std::shared_ptr<Cells> cells_;  // appended to only after make_own
     std::size_t first_ = 0;
     std::size_t count_ = 0;
 };
