@@ -9,9 +9,7 @@
 #include "analysis/first_seen.hpp"
 #include "analysis/repeats.hpp"
 #include "vcf_core/analysis.hpp"
-#include "vcf_core/phone_email.hpp"
 #include "vcf_core/text.hpp"
-#include "vcf_core/unicode.hpp"
 
 namespace vcf_core {
 

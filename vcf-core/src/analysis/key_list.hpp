@@ -8,7 +8,6 @@
 
 #include "analysis/first_seen.hpp"
 #include "vcf_core/analysis_records.hpp"
-#include "vcf_core/phone_email.hpp"
 #include "vcf_core/records.hpp"
 #include "vcf_core/text.hpp"
 #include "vcf_core/unicode.hpp"
