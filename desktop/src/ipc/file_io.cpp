@@ -71,10 +71,12 @@ std::expected<void, CommandError> refuse_irregular(const std::string& path) {
     return refuse_unless_regular(status);
 }
 
-std::expected<void, CommandError> refuse_irregular(int fd) {
+// The opened file's status, which must be that of a regular file.
+std::expected<struct stat, CommandError> regular_status(int fd) {
     struct stat status;
     if (::fstat(fd, &status) != 0) return std::unexpected(io_error(os_error_text(errno)));
-    return refuse_unless_regular(status);
+    if (auto regular = refuse_unless_regular(status); !regular) return std::unexpected(regular.error());
+    return status;
 }
 
 std::string at_path(std::string text, std::string_view path) { return text + " at path " + quoted(path); }
@@ -340,12 +342,11 @@ std::expected<InputFile, CommandError> read_input(const std::string& path) {
     if (auto regular = refuse_irregular(path); !regular) return std::unexpected(regular.error());
     const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return std::unexpected(io_error(os_error_text(errno)));
-    if (auto regular = refuse_irregular(file.get()); !regular) return std::unexpected(regular.error());
+    const auto status = regular_status(file.get());
+    if (!status) return std::unexpected(status.error());
     InputFile input{file_name_of(path), {}};
     // Room for the whole file at once; one that changes meanwhile is still read to its end.
-    struct stat status;
-    if (::fstat(file.get(), &status) == 0 && status.st_size > 0)
-        input.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    if (status->st_size > 0) input.bytes.reserve(static_cast<std::size_t>(status->st_size));
     std::array<char, 65536> chunk;
     while (true) {
         const ssize_t n = ::read(file.get(), chunk.data(), chunk.size());
