@@ -4,6 +4,7 @@
 
 #include "ipc/file_io.hpp"
 #include "ipc/output_names.hpp"
+#include "vcf_core/analysis.hpp"
 #include "vcf_core/decode.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/text.hpp"
@@ -101,13 +102,9 @@ std::vector<vcf_core::ContactPreview> collect_contact_previews(std::span<const v
     const auto first = contacts.first(std::min(contacts.size(), vcf_core::limits::max_previews));
     std::vector<vcf_core::ContactPreview> previews;
     previews.reserve(first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) previews.push_back(vcf_contact_preview(first[i], i + 1));
+    for (std::size_t i = 0; i < first.size(); ++i)
+        previews.push_back(vcf_core::contact_preview(first[i], i + 1));  // counted in card order
     return previews;
-}
-
-vcf_core::ContactPreview vcf_contact_preview(const vcf_core::Contact& contact, std::uint64_t position) {
-    return {position, vcf_core::display_name(contact), vcf_core::phones_joined(contact),
-            vcf_core::emails_joined(contact), contact.organization};
 }
 
 }  // namespace zelvo::ipc

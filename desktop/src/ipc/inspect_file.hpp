@@ -31,7 +31,5 @@ std::vector<std::vector<std::string>> collect_preview_rows(std::span<const vcf_c
 // At most header_count cells, each cleaned; a shorter row stays shorter.
 std::vector<std::string> preview_row_cells(const vcf_core::Row& row, std::size_t header_count);
 std::vector<vcf_core::ContactPreview> collect_contact_previews(std::span<const vcf_core::Contact> contacts);
-// `position` counts from 1 in card order.
-vcf_core::ContactPreview vcf_contact_preview(const vcf_core::Contact& contact, std::uint64_t position);
 
 }  // namespace zelvo::ipc
