@@ -1,7 +1,6 @@
 // The CSV form of a contact table: BOM, ';' between fields, quotes only where
 // a field needs them, CR LF after every record.
-#include <algorithm>
-
+#include "byte_search.hpp"
 #include "excel/row_views.hpp"
 #include "vcf_core/excel.hpp"
 
@@ -13,8 +12,7 @@ namespace {
 // neutralize_formula); the field is quoted only when it holds ';', '"', CR or LF.
 void append_field(std::string& out, std::string_view field, bool neutralize) {
     const bool apostrophe = neutralize && starts_like_formula(field);
-    const bool quoted = std::ranges::any_of(field,
-                                            [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
+    const bool quoted = find_any(field, 0, ';', '"', '\r', '\n') != field.size();
     if (quoted) out += '"';
     if (apostrophe) out += '\'';
     if (!quoted) {

@@ -148,7 +148,7 @@ XmlReader::Token XmlReader::next() {
             // to resolve and are handed on where they stand.
             const std::size_t stop = find_any(doc_, pos_, '<', '&', '\r');
             const bool plain = stop == doc_.size() || doc_[stop] == '<';
-            const std::size_t lt = plain ? stop : find_either(doc_, stop, '<', '<');
+            const std::size_t lt = plain ? stop : find_any(doc_, stop, '<');
             const std::string_view raw = doc_.substr(pos_, lt - pos_);
             pos_ = lt;
             if (open_.empty()) {
