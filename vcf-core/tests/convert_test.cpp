@@ -167,6 +167,50 @@ TEST(Convert, FailuresOfEveryStepComeBackUnchanged) {
     EXPECT_EQ(convert_with("wide.vcf", wide, {}, {}, true).error().kind(), ErrorKind::InvalidInput);
 }
 
+TEST(Convert, InPiecesAsWholeAndNothingHandedOnForAFailure) {
+    std::string many = "Name;Phone;Note\r\n";
+    for (int i = 0; i < 3000; ++i)
+        many += "Person " + std::to_string(i) + ";+7 900 " + std::to_string(1000000 + i) + ";a note, with commas\r\n";
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        ConvertOptions options;
+        bool to_csv;
+    };
+    const Case cases[] = {
+        {"table", "people.csv", csv_input, {}, false},
+        {"table, repeats left out", "people.csv", csv_input, {std::nullopt, true}, false},
+        {"table of many pieces", "many.csv", many, {}, false},
+        {"vCard to CSV", "people.vcf", vcard_input, {}, true},
+        {"vCard to XLSX", "people.vcf", vcard_input, {}, false},
+        {"header row only", "h.csv", "Name;Phone\r\n", {}, false},
+        {"mapping without content", "people.csv", csv_input, {ColumnMapping{}, false}, false},
+        {"vCard without a card", "none.vcf", "just text\r\n", {}, true},
+    };
+    for (const Case& c : cases) {
+        const auto detected = detect_input(c.name, c.bytes);
+        ASSERT_TRUE(detected) << c.what;
+        const auto whole = convert(c.name, c.bytes, *detected, c.options, {}, c.to_csv);
+        std::vector<std::string> pieces;
+        const auto count = convert(c.name, c.bytes, *detected, c.options, {}, c.to_csv,
+                                   [&](std::string_view piece) { pieces.emplace_back(piece); });
+        ASSERT_EQ(count.has_value(), whole.has_value()) << c.what;
+        if (!whole) {
+            EXPECT_EQ(count.error(), whole.error()) << c.what;
+            EXPECT_TRUE(pieces.empty()) << c.what;
+            continue;
+        }
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        EXPECT_EQ(joined, whole->bytes) << c.what;
+        EXPECT_EQ(*count, whole->contact_count) << c.what;
+        if (std::string_view(c.what) == "table of many pieces") {
+            EXPECT_GT(pieces.size(), 2u);
+        }
+    }
+}
+
 TEST(Convert, TenThousandCardsAndOneMore) {
     std::string cards;
     for (int i = 0; i < 10000; ++i) cards += card("P" + std::to_string(i), "+1 555 " + std::to_string(1000000 + i));

@@ -215,3 +215,30 @@ TEST(VcardWriter, OneCardAtATimeGivesWriteVcfText) {
     reserved.add(contacts[0]);
     EXPECT_EQ(reserved.take_text(), write_vcf({contacts[0]}));
 }
+
+TEST(VcardWriter, InPiecesGivesWriteVcfTextInWholeCards) {
+    std::vector<Contact> contacts;
+    for (int i = 0; i < 40; ++i)
+        contacts.push_back({.first_name = "Name" + std::to_string(i), .note = repeat("long note; ", i)});
+    contacts.push_back({.organization = "no content"});
+    const std::string whole = write_vcf(contacts);
+    for (const std::size_t piece_bytes : {std::size_t{1}, std::size_t{100}, std::size_t{4096}, whole.size() + 1}) {
+        std::vector<std::string> pieces;
+        VcardWriter writer([&](std::string_view piece) { pieces.emplace_back(piece); }, piece_bytes);
+        for (const Contact& c : contacts) writer.add(c);
+        writer.flush();
+        writer.flush();  // nothing left: no empty piece
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_TRUE(piece.starts_with("BEGIN:VCARD\r\n") && piece.ends_with("END:VCARD\r\n\r\n")) << piece_bytes;
+            joined += piece;
+        }
+        EXPECT_EQ(joined, whole) << piece_bytes;
+        if (piece_bytes == 1) {
+            EXPECT_EQ(pieces.size(), 40u);  // each card as soon as it is written
+        }
+        if (piece_bytes > whole.size()) {
+            EXPECT_EQ(pieces.size(), 1u);  // all of it at the flush
+        }
+    }
+}

@@ -2,6 +2,8 @@
 // in, the complete output file out.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "vcf_core/decode.hpp"
@@ -18,5 +20,10 @@ Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes
 // detect_input gave for these bytes.
 Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, DetectedInput input,
                               const ConvertOptions& options, const TableOptions& table_options, bool to_csv);
+// The same, the output handed to `write` in pieces as it is made rather than
+// kept whole; the number of contacts. Nothing is handed on for a failure.
+Result<std::uint64_t> convert(std::string_view file_name, std::string_view bytes, DetectedInput input,
+                              const ConvertOptions& options, const TableOptions& table_options, bool to_csv,
+                              const std::function<void(std::string_view)>& write);
 
 }  // namespace vcf_core

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,15 +56,27 @@ void append_folded(std::string& out, std::string_view line);
 // one after another and never held all at once.
 class VcardWriter {
 public:
+    // The whole text kept, for take_text.
+    VcardWriter() = default;
+    // The text handed to `write` in pieces of about `piece_bytes`, whole
+    // cards each, as they fill, and the room of one piece reused.
+    VcardWriter(std::function<void(std::string_view)> write, std::size_t piece_bytes);
+
     // Room for `cards` cards whose values hold `value_bytes` together.
     void reserve_for(std::size_t cards, std::size_t value_bytes);
     // Writes nothing for a contact without content.
     void add(const Contact& contact);
     std::string take_text() { return std::move(out_); }
+    // False when the text goes out in pieces.
+    bool keeps_text() const { return !write_; }
+    // Hands the text not handed on yet to `write`.
+    void flush();
 
 private:
     std::string out_;
     std::string long_line_;  // a line being folded, its room kept
+    std::function<void(std::string_view)> write_;
+    std::size_t piece_bytes_ = 0;
 };
 
 }  // namespace vcf_core

@@ -22,8 +22,9 @@ Result<ConvertOutput> vcard_to_table(std::string_view bytes, std::optional<std::
     return ConvertOutput{std::move(*output), contacts->size()};
 }
 
-Result<ConvertOutput> table_to_vcard(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
-                                     const TableOptions& table_options) {
+// The table's cards given to `writer`; the number of contacts.
+Result<std::uint64_t> table_to_vcard(std::string_view file_name, std::string_view bytes, const ConvertOptions& options,
+                                     const TableOptions& table_options, VcardWriter& writer) {
     auto table = read_table(file_name, bytes, table_options);
     if (!table) return std::unexpected(std::move(table.error()));
     if (table->rows.size() < 2) return std::unexpected(CoreError::empty_result());
@@ -38,11 +39,10 @@ Result<ConvertOutput> table_to_vcard(std::string_view file_name, std::string_vie
     const std::vector<Row>& rows = options.exclude_duplicates ? kept : table->rows;
 
     // Each contact is written as soon as it is built: none is kept.
-    VcardWriter writer;
-    writer.reserve_for(rows.size() - 1, mapped_cell_bytes(rows, mapping));
+    if (writer.keeps_text()) writer.reserve_for(rows.size() - 1, mapped_cell_bytes(rows, mapping));
     const std::uint64_t count = for_each_contact(rows, mapping, [&](const Contact& c) { writer.add(c); });
     if (count == 0) return std::unexpected(CoreError::empty_result());
-    return ConvertOutput{writer.take_text(), count};
+    return count;
 }
 
 }  // namespace
@@ -57,7 +57,28 @@ Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes
 Result<ConvertOutput> convert(std::string_view file_name, std::string_view bytes, DetectedInput input,
                               const ConvertOptions& options, const TableOptions& table_options, bool to_csv) {
     if (input.kind == InputKind::vcard) return vcard_to_table(bytes, std::move(input.text), to_csv);
-    return table_to_vcard(file_name, bytes, options, table_options);
+    VcardWriter writer;
+    auto count = table_to_vcard(file_name, bytes, options, table_options, writer);
+    if (!count) return std::unexpected(std::move(count.error()));
+    return ConvertOutput{writer.take_text(), *count};
+}
+
+Result<std::uint64_t> convert(std::string_view file_name, std::string_view bytes, DetectedInput input,
+                              const ConvertOptions& options, const TableOptions& table_options, bool to_csv,
+                              const std::function<void(std::string_view)>& write) {
+    if (input.kind == InputKind::vcard) {
+        auto output = vcard_to_table(bytes, std::move(input.text), to_csv);
+        if (!output) return std::unexpected(std::move(output.error()));
+        write(output->bytes);
+        return output->contact_count;
+    }
+    // Pieces small enough to stay in the cache: a large vCard text is never
+    // held whole, nor its memory touched once only.
+    constexpr std::size_t piece_bytes = 64 * 1024;
+    VcardWriter writer(write, piece_bytes);
+    auto count = table_to_vcard(file_name, bytes, options, table_options, writer);
+    if (count) writer.flush();
+    return count;
 }
 
 }  // namespace vcf_core

@@ -154,11 +154,24 @@ void VcardWriter::reserve_for(std::size_t cards, std::size_t value_bytes) {
     out_.reserve(out_.size() + cards * card_bytes + 2 * value_bytes);
 }
 
+VcardWriter::VcardWriter(std::function<void(std::string_view)> write, std::size_t piece_bytes)
+    : write_(std::move(write)), piece_bytes_(piece_bytes) {
+    // A card rarely passes a few kilobytes: the last one seldom makes a piece grow.
+    out_.reserve(piece_bytes + piece_bytes / 4);
+}
+
 void VcardWriter::add(const Contact& contact) {
     if (!has_content(contact)) return;
     CardWriter writer(out_, long_line_);
     write_card(writer, contact);
     out_.append("\r\n");
+    if (write_ && out_.size() >= piece_bytes_) flush();
+}
+
+void VcardWriter::flush() {
+    if (out_.empty()) return;
+    write_(out_);
+    out_.clear();
 }
 
 std::string write_vcf(const std::vector<Contact>& contacts) {
