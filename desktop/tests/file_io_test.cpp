@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "test_files.hpp"
@@ -111,6 +112,54 @@ TEST(WriteAtomic, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(slurp(target), "");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out.vcf"});
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+TEST(WriteAtomicMade, ThePiecesReplaceTheTargetAndAFailedMakerGivesItsError) {
+    const CommandError unmade{"empty_result", "nothing to save"};
+    struct Case {
+        const char* what;
+        std::string target;  // in the test folder
+        std::vector<std::string> pieces;
+        bool make_fails;  // after handing on its pieces
+        std::optional<CommandError> error;
+        std::string content;  // of the target afterwards
+    };
+    const Case cases[] = {
+        {"pieces",
+         "out.vcf",
+         {"BEGIN:", "", std::string(200000, 'v'), "END"},
+         false,
+         {},
+         "BEGIN:" + std::string(200000, 'v') + "END"},
+        {"no piece", "out.vcf", {}, false, {}, ""},
+        {"fails before a piece", "out.vcf", {}, true, unmade, "old"},
+        {"fails after pieces", "out.vcf", {"BEGIN:", "more"}, true, unmade, "old"},
+        {"fails before a piece, no folder", "nope/out.vcf", {}, true, unmade, ""},
+        {"no folder", "nope/out.vcf", {"x"}, false, CommandError{"io", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        spit(dir / "out.vcf", "old");
+        const auto saved = write_atomic_made(dir / c.target,
+                                             [&](const ByteSink& write) -> std::expected<void, CommandError> {
+                                                 for (const std::string& piece : c.pieces) write(piece);
+                                                 if (c.make_fails) return std::unexpected(unmade);
+                                                 return {};
+                                             });
+        ASSERT_EQ(saved.has_value(), !c.error);
+        if (c.error && c.error->code == "io") {
+            EXPECT_EQ(saved.error().code, "io");
+            EXPECT_TRUE(saved.error().message.starts_with("No such file or directory (os error 2) at path "))
+                << saved.error().message;
+        } else if (c.error) {
+            EXPECT_EQ(saved.error(), *c.error);
+        }
+        if (c.target == "out.vcf") {
+            EXPECT_EQ(slurp(dir / "out.vcf"), c.content);
+        }
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"out.vcf"});
+    }
 }
 
 TEST(WriteAtomic, BareFileNameSavesInTheWorkingDirectory) {

@@ -277,6 +277,29 @@ TEST_P(SaveFaultsEitherWay, TheDataIsOnTheDiskBeforeTheNameMoves) {
     EXPECT_EQ(slurp(target), "new");
 }
 
+TEST_P(SaveFaultsEitherWay, AnOutputInPiecesIsSavedWholeOrNotAtAll) {
+    const std::vector<std::string> pieces = {pattern(100000, 'a'), "", pattern(70000, 'b'), pattern(3, 'c')};
+    const std::string whole = pieces[0] + pieces[2] + pieces[3];
+    for (const bool make_fails : {false, true}) {
+        SCOPED_TRACE(make_fails ? "the maker fails" : "the maker succeeds");
+        TempDir dir;
+        const std::string target = dir / "out.vcf";
+        spit(target, "old");
+        disk_calls.clear();
+        const auto saved = write_atomic_made(target, [&](const ByteSink& write) -> std::expected<void, CommandError> {
+            for (const std::string& piece : pieces) write(piece);
+            if (make_fails) return std::unexpected(CommandError{"empty_result", "none"});
+            return {};
+        });
+        EXPECT_EQ(saved.has_value(), !make_fails);
+        EXPECT_EQ(slurp(target), make_fails ? "old" : whole);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"out.vcf"});
+        if (make_fails) {
+            EXPECT_EQ(disk_calls, std::vector<std::string>{});
+        }
+    }
+}
+
 TEST_P(SaveFaultsEitherWay, NoOneCanReadTheDataBeforeItTakesTheTargetsMode) {
     TempDir dir;
     const std::string target = dir / "shared.vcf";

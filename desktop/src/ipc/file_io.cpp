@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace zelvo::ipc {
 
@@ -240,12 +242,9 @@ CommandError claim_error(int error, const TemporaryNames& names, const std::stri
     return io_error(at_path(os_error_text(error), names.current()));
 }
 
-// Writes the data and flushes it, then gives the file the target's
-// attributes. Failures of the data name the temporary path.
-std::expected<void, CommandError> fill(int fd, std::string_view bytes, const std::string& temp,
-                                       const std::string& target) {
-    if (auto written = write_all(fd, bytes); !written)
-        return std::unexpected(io_error(at_path(written.error().message, temp)));
+// Flushes the data written, then gives the file the target's attributes.
+// A failed flush names the temporary path.
+std::expected<void, CommandError> finish_data(int fd, const std::string& temp, const std::string& target) {
     // The data reaches the disk before the name does: renaming unflushed data
     // over the old file can leave an empty file after a power cut, and both
     // versions lost.
@@ -271,41 +270,118 @@ int link_unnamed(int fd, const std::string& name) {
     return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
-// Where the file system allows it, the data goes into a file without a name
-// that takes its temporary name only just before the move, so that a save
-// killed on the way leaves nothing behind. Nothing when the folder cannot
-// have such a file, or it cannot be named: the named way then serves, and
-// reports any failure of the folder as it does.
-std::optional<std::expected<void, CommandError>> save_through_unnamed_file(const std::string& target,
-                                                                           std::string_view bytes,
-                                                                           const std::string& folder) {
-    const FileHandle file(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (file.get() < 0) return std::nullopt;
-    TemporaryNames names(folder);  // the messages give the name it is to take
-    if (auto filled = fill(file.get(), bytes, names.current(), target); !filled) return filled;
-    const int error = claim_name(names, [&](const std::string& name) { return link_unnamed(file.get(), name); });
-    if (error == EEXIST) return std::unexpected(claim_error(error, names, folder));
-    if (error != 0) return std::nullopt;
-    return move_over(names.current(), target);
+// A file's data from its start, written to another.
+std::expected<void, CommandError> copy_data(int from, int to) {
+    std::array<char, 65536> chunk;
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, chunk.data(), chunk.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(io_error(os_error_text(errno)));
+        }
+        if (n == 0) return {};
+        if (auto written = write_all(to, {chunk.data(), static_cast<std::size_t>(n)}); !written) return written;
+        at += n;
+    }
 }
 
-std::expected<void, CommandError> save_through_named_file(const std::string& target, std::string_view bytes,
-                                                          const std::string& folder) {
-    TemporaryNames names(folder);
-    int fd = -1;
-    // Private until it takes its final mode, just before the move.
-    const int error = claim_name(names, [&](const std::string& name) {
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        return fd < 0 ? errno : 0;
-    });
-    if (error != 0) return std::unexpected(claim_error(error, names, folder));
-    const FileHandle file(fd);
-    if (auto filled = fill(fd, bytes, names.current(), target); !filled) {
-        ::unlink(names.current().c_str());
-        return filled;
+// The temporary file of one save, taken when the first bytes come (or at
+// the end, for none), so that an output that fails to be made touches no
+// file. Where the file system allows it, the file has no name until just
+// before the move, so that a save killed on the way leaves nothing behind;
+// where the folder cannot have such a file, or it cannot be named, a file
+// under a free temporary name serves, removed again when the save fails.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) : target_(target) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (named_) ::unlink(names_->current().c_str());
     }
-    return move_over(names.current(), target);
-}
+
+    // The first failure is kept, and the bytes after it dropped.
+    void append(std::string_view bytes) {
+        if (bytes.empty() || failure_) return;
+        if (!opened_) {
+            if (auto file = open(); !file) {
+                failure_ = std::move(file.error());
+                return;
+            }
+        }
+        if (auto written = write_all(fd_, bytes); !written)
+            failure_ = io_error(at_path(written.error().message, names_->current()));
+    }
+
+    // Flushes the data and moves it over the target.
+    std::expected<void, CommandError> save() {
+        if (!opened_) {
+            if (auto file = open(); !file) return file;
+        }
+        if (failure_) return std::unexpected(std::move(*failure_));
+        if (auto finished = finish_data(fd_, names_->current(), target_); !finished) return finished;
+        if (!unnamed_) return move();
+        const int error = claim_name(*names_, [&](const std::string& name) { return link_unnamed(fd_, name); });
+        if (error == EEXIST) return std::unexpected(claim_error(error, *names_, folder_));
+        if (error == 0) {
+            named_ = true;
+            return move();
+        }
+        return save_named_copy();
+    }
+
+private:
+    std::expected<void, CommandError> open() {
+        opened_ = true;
+        if (auto usable = refuse_nul(target_); !usable) return usable;
+        auto folder = absolute_folder_of(target_);
+        if (!folder) return std::unexpected(std::move(folder.error()));
+        folder_ = std::move(*folder);
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) return open_named();
+        unnamed_ = true;
+        names_.emplace(folder_);  // the messages give the name it is to take
+        return {};
+    }
+
+    std::expected<void, CommandError> open_named() {
+        names_.emplace(folder_);
+        // Private until it takes its final mode, just before the move.
+        const int error = claim_name(*names_, [&](const std::string& name) {
+            fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return fd_ < 0 ? errno : 0;
+        });
+        if (error != 0) return std::unexpected(claim_error(error, *names_, folder_));
+        named_ = true;
+        return {};
+    }
+
+    // The file without a name cannot be named: its data goes the named way.
+    std::expected<void, CommandError> save_named_copy() {
+        const FileHandle unnamed(std::exchange(fd_, -1));
+        unnamed_ = false;
+        if (auto file = open_named(); !file) return file;
+        if (auto copied = copy_data(unnamed.get(), fd_); !copied)
+            return std::unexpected(io_error(at_path(copied.error().message, names_->current())));
+        if (auto finished = finish_data(fd_, names_->current(), target_); !finished) return finished;
+        return move();
+    }
+
+    std::expected<void, CommandError> move() {
+        named_ = false;  // moved, or removed by move_over
+        return move_over(names_->current(), target_);
+    }
+
+    const std::string& target_;
+    std::string folder_;
+    std::optional<TemporaryNames> names_;
+    int fd_ = -1;
+    bool opened_ = false;
+    bool unnamed_ = false;  // the file has no name yet
+    bool named_ = false;    // a temporary name to remove if the save fails
+    std::optional<CommandError> failure_;
+};
 
 }  // namespace
 
@@ -361,11 +437,15 @@ std::expected<InputFile, CommandError> read_input(const std::string& path) {
 }
 
 std::expected<void, CommandError> write_atomic(const std::string& target, std::string_view bytes) {
-    if (auto usable = refuse_nul(target); !usable) return std::unexpected(usable.error());
-    auto folder = absolute_folder_of(target);
-    if (!folder) return std::unexpected(folder.error());
-    if (auto saved = save_through_unnamed_file(target, bytes, *folder)) return *saved;
-    return save_through_named_file(target, bytes, *folder);
+    TemporaryFile file(target);
+    file.append(bytes);
+    return file.save();
+}
+
+std::expected<void, CommandError> write_atomic_made(const std::string& target, const OutputMaker& make) {
+    TemporaryFile file(target);
+    if (auto made = make([&](std::string_view bytes) { file.append(bytes); }); !made) return made;
+    return file.save();
 }
 
 }  // namespace zelvo::ipc

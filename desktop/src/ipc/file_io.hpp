@@ -3,6 +3,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ std::expected<InputFile, CommandError> read_input(const std::string& path);
 
 // The target keeps its old content or holds exactly `bytes`, never a part.
 std::expected<void, CommandError> write_atomic(const std::string& target, std::string_view bytes);
+
+// Takes an output's bytes in pieces, as they are made.
+using ByteSink = std::function<void(std::string_view)>;
+using OutputMaker = std::function<std::expected<void, CommandError>(const ByteSink&)>;
+// write_atomic of the bytes `make` hands to the sink it is given. No file is
+// touched before the first bytes come; when `make` fails, its error is given
+// and the target kept.
+std::expected<void, CommandError> write_atomic_made(const std::string& target, const OutputMaker& make);
 
 // The last path component, `\` and `/` both separators; "" for a root, a bare
 // drive or a trailing "..".
