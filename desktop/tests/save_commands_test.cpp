@@ -221,6 +221,10 @@ TEST(ConvertAndSave, FailuresInTheirOrder) {
         {"header.csv", "out.vcf", nullptr, "empty_result"},
         {"empty.vcf", "out.xlsx", nullptr, "empty_result"},
         {"many.csv", "out.vcf", nullptr, "too_many_rows"},
+        // An output that cannot be made fails before the save path is tried.
+        {"people.csv", "no/such/folder/out.vcf", json::object(), "empty_result"},
+        {"header.csv", "no/such/folder/out.vcf", nullptr, "empty_result"},
+        {"empty.vcf", "no/such/folder/out.xlsx", nullptr, "empty_result"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input + " -> " + c.save_path);

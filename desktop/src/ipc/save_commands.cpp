@@ -41,11 +41,17 @@ std::expected<SaveResult, CommandError> convert_input_and_save(const std::string
     auto to_csv = output_is_csv(detected->kind, save_path);
     if (!to_csv) return std::unexpected(std::move(to_csv.error()));
 
-    auto output = vcf_core::convert(input->file_name, input->bytes, std::move(*detected), convert_options, options,
-                                    *to_csv);
-    if (!output) return std::unexpected(to_command_error(std::move(output.error())));
-    if (auto saved = write_atomic(save_path, output->bytes); !saved) return std::unexpected(std::move(saved.error()));
-    return SaveResult{display_path(save_path), output->contact_count};
+    // The output goes to the file as it is made, never held whole.
+    std::uint64_t contact_count = 0;
+    auto saved = write_atomic_made(save_path, [&](const ByteSink& write) -> std::expected<void, CommandError> {
+        auto count = vcf_core::convert(input->file_name, input->bytes, std::move(*detected), convert_options, options,
+                                       *to_csv, write);
+        if (!count) return std::unexpected(to_command_error(std::move(count.error())));
+        contact_count = *count;
+        return {};
+    });
+    if (!saved) return std::unexpected(std::move(saved.error()));
+    return SaveResult{display_path(save_path), contact_count};
 }
 
 std::expected<SaveResult, CommandError> save_template(const std::string& save_path) {

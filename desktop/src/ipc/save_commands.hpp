@@ -1,4 +1,4 @@
-// convert_and_save and save_template: build an output whole, then save it.
+// convert_and_save and save_template: make an output, then save it.
 #pragma once
 
 #include <expected>
