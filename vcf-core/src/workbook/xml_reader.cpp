@@ -80,7 +80,11 @@ bool xml_unescape(std::string_view raw, std::string& out) {
     out.resize_and_overwrite(raw.size(), [&](char* data, std::size_t) {
         char* at = data;
         std::size_t from = 0;
-        for (std::size_t i; (i = find_either(raw, from, '&', '\r')) < raw.size(); from = i) {
+        // Text in other scripts is runs of references: the byte at hand is looked at before a search.
+        const auto next_special = [&](std::size_t at) {
+            return at < raw.size() && raw[at] == '&' ? at : find_either(raw, at, '&', '\r');
+        };
+        for (std::size_t i; (i = next_special(from)) < raw.size(); from = i) {
             at = std::copy(raw.begin() + static_cast<std::ptrdiff_t>(from),
                            raw.begin() + static_cast<std::ptrdiff_t>(i), at);
             if (raw[i] == '\r') {
