@@ -108,6 +108,11 @@ TEST(ParseVcf, Properties) {
                "b\tc\x7F\x1B"
                "d\n"),
          {.first_name = "X", .full_name = "X", .note = "ab\tcd"}},
+        {"escaped control characters and tab",
+         named("NOTE:a\\\x01"
+               "b\\\x7F"
+               "c\\\td\n"),
+         {.first_name = "X", .full_name = "X", .note = "a\\b\\c\\\td"}},
         {"first non-empty NOTE",
          named("NOTE:\\n\nNOTE:n\nNOTE:m\n"),
          {.first_name = "X", .full_name = "X", .note = "n"}},
