@@ -19,36 +19,26 @@ bool header_says_quoted_printable(std::string_view line) {
     return false;
 }
 
-struct PhysicalLine {
-    std::string_view text;
-    std::size_t next;  // where the line after it starts; npos after the last
-};
-
-// The physical line starting at `start`. After a final line break comes one
-// more, empty line.
-PhysicalLine physical_line(std::string_view text, std::size_t start) {
-    const std::size_t end = find_either(text, start, '\r', '\n');
-    const std::string_view line = text.substr(start, end - start);
-    if (end == text.size()) return {line, std::string_view::npos};
-    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    return {line, end + (crlf ? 2 : 1)};
-}
-
 bool too_long(std::string_view line, std::size_t max_chars) {
     return line.size() > max_chars && utf8::length(line) > max_chars;
 }
 
 }  // namespace
 
-std::string_view LineReader::next_physical() {
-    const PhysicalLine line = physical_line(text_, next_);
+// Split at CR LF, LF and lone CR; after a final line break comes one more,
+// empty line. It runs for every line: inlined where it is called.
+[[gnu::always_inline]] inline std::string_view LineReader::next_physical() {
+    const std::size_t start = next_;
+    const std::size_t end = find_either(text_, start, '\r', '\n');
+    const std::string_view line = text_.substr(start, end - start);
     ++physical_read_;
-    next_ = line.next;
-    if (too_long(line.text, max_chars_)) {
+    if (end == text_.size()) next_ = done;
+    else next_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+    if (too_long(line, max_chars_)) {
         too_long_ = true;
         next_ = done;
     }
-    return line.text;
+    return line;
 }
 
 // Folded continuations join their line with all leading white space gone.
@@ -81,10 +71,11 @@ std::optional<std::string_view> LineReader::next() {
 
 bool LineReader::any_too_long() const {
     if (too_long_) return true;
+    // Split at every CR and LF: the empty piece inside a CR LF is never too long.
     for (std::size_t at = next_; at != done;) {
-        const PhysicalLine line = physical_line(text_, at);
-        if (too_long(line.text, max_chars_)) return true;
-        at = line.next;
+        const std::size_t end = find_either(text_, at, '\r', '\n');
+        if (too_long(text_.substr(at, end - at), max_chars_)) return true;
+        at = end == text_.size() ? done : end + 1;
     }
     return false;
 }
