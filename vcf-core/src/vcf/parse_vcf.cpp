@@ -23,6 +23,7 @@ enum class Property : std::uint8_t { other, n, fn, tel, email, org, note };
 // Upper-casing maps each character on its own and ASCII to ASCII, so an
 // ASCII prefix is compared in place and ICU sees only what follows a match.
 bool upper_equals(std::string_view text, std::string_view upper) {
+    if (text == upper) return true;  // as markers are nearly always written
     std::size_t i = 0;
     for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
         const char c = text[i];
