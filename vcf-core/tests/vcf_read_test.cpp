@@ -108,6 +108,11 @@ TEST(ParseVcf, Properties) {
                "b\tc\x7F\x1B"
                "d\n"),
          {.first_name = "X", .full_name = "X", .note = "ab\tcd"}},
+        {"escaped control characters and tab",
+         named("NOTE:a\\\x01"
+               "b\\\x7F"
+               "c\\\td\n"),
+         {.first_name = "X", .full_name = "X", .note = "a\\b\\c\\\td"}},
         {"first non-empty NOTE",
          named("NOTE:\\n\nNOTE:n\nNOTE:m\n"),
          {.first_name = "X", .full_name = "X", .note = "n"}},
@@ -272,6 +277,36 @@ TEST(LogicalLines, UnfoldingThenSoftBreaks) {
     // empty line; "C=" has no quoted-printable header.
     const std::vector<std::string_view> expected = {"AB", "NOTE;encoding=quoted-printable:1=2", "C=", "D"};
     EXPECT_EQ(lines->lines, expected);
+}
+
+TEST(LineReader, LineTooLongEndsTheReadingReadOrNot) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t max_chars;
+        std::size_t read_first;  // lines read before asking
+        std::vector<std::string_view> lines;
+        bool too_long;
+    };
+    const Case cases[] = {
+        {"all short", "AB\r\nC\rD\n", 2, 5, {"AB", "C", "D", ""}, false},
+        {"long line in the middle", "AB\nCDE\nF", 2, 5, {"AB"}, true},
+        {"long continuation", "AB\n CD\nE", 2, 5, {}, true},
+        {"long line after a soft break", "N;ENCODING=QUOTED-PRINTABLE:=\n" + std::string(30, 'x'), 29, 5, {}, true},
+        {"long line not read yet", "AB\nC\nDEF", 2, 1, {"AB"}, true},
+        {"short lines not read yet", "AB\nC\nDE", 2, 1, {"AB"}, false},
+    };
+    for (const Case& c : cases) {
+        LineReader reader(c.text, c.max_chars);
+        std::vector<std::string_view> lines;
+        for (std::size_t i = 0; i < c.read_first; ++i) {
+            const auto line = reader.next();
+            if (!line) break;
+            lines.push_back(*line);
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(reader.any_too_long(), c.too_long) << c.what;
+    }
 }
 
 TEST(QuotedPrintableDecode, MalformedStaysLiteral) {

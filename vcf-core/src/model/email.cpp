@@ -69,8 +69,13 @@ void add_email(Contact& contact, std::string_view text) {
     if (starts_with_mailto(rest)) rest.remove_prefix(7);
     const auto address = valid_email_view(rest);
     if (!address) return;
-    if (contact.email.empty()) contact.email.assign(*address);
-    else contact.emails.emplace_back(*address);
+    if (contact.email.empty()) {
+        contact.email.assign(*address);
+        return;
+    }
+    // A second further address is common: room for it with the first, not regrown.
+    if (contact.emails.empty()) contact.emails.reserve(2);
+    contact.emails.emplace_back(*address);
 }
 
 bool has_valid_primary_email(std::string_view email) { return !email.empty() && valid_email_view(email).has_value(); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "byte_search.hpp"
 #include "vcf_core/phone_email.hpp"
 
 namespace vcf_core {
@@ -84,7 +85,7 @@ std::optional<ExtensionMatch> search_extension_pattern(std::string_view text, st
 
 bool has_sci_notation(std::string_view text) {
     // Only 'e' and 'E' fold to 'e', so a text without them cannot match.
-    if (text.find('e') == std::string_view::npos && text.find('E') == std::string_view::npos) return false;
+    if (find_either(text, 0, 'e', 'E') == text.size()) return false;
     return sci_notation_regex().search(text).has_value();
 }
 

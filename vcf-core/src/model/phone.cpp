@@ -94,6 +94,8 @@ void add_phone(Contact& contact, std::string_view phone, std::string_view extens
     // Written straight into the field it is filed in, whose room a reused
     // contact keeps; the digits stay, so the number is never empty.
     const bool primary = contact.phone.empty();
+    // A second further number is common: room for it with the first, not regrown.
+    if (!primary && contact.phones.empty()) contact.phones.reserve(2);
     Phone* const further = primary ? nullptr : &contact.phones.emplace_back();
     std::string& stored = primary ? contact.phone : further->number;
     if (!append_ascii_phone(stored, number)) append_collapsed(stored, normalize_phone_text(number));

@@ -10,8 +10,6 @@ namespace vcf_core {
 
 namespace {
 
-bool continues(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
-
 bool header_says_quoted_printable(std::string_view line) {
     constexpr std::string_view marker = "ENCODING=QUOTED-PRINTABLE";
     const std::string_view header = line.substr(0, line.find(':'));
@@ -21,56 +19,70 @@ bool header_says_quoted_printable(std::string_view line) {
     return false;
 }
 
+bool too_long(std::string_view line, std::size_t max_chars) {
+    return line.size() > max_chars && utf8::length(line) > max_chars;
+}
+
 }  // namespace
 
-Result<std::vector<std::string_view>> physical_lines(std::string_view text, std::size_t max_chars) {
-    std::vector<std::string_view> lines;
-    // Contact lines run some thirty bytes: room for most texts up front, not regrown a dozen times.
-    lines.reserve(text.size() / 24 + 1);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t found = find_either(text, start, '\r', '\n');
-        const std::size_t end = found == text.size() ? std::string_view::npos : found;
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (line.size() > max_chars && utf8::length(line) > max_chars)
-            return std::unexpected(CoreError::vcf_line_too_long(max_chars));
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+// Split at CR LF, LF and lone CR; after a final line break comes one more,
+// empty line. It runs for every line: inlined where it is called.
+[[gnu::always_inline]] inline std::string_view LineReader::next_physical() {
+    const std::size_t start = next_;
+    const std::size_t end = find_either(text_, start, '\r', '\n');
+    const std::string_view line = text_.substr(start, end - start);
+    ++physical_read_;
+    if (end == text_.size()) next_ = done;
+    else next_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+    if (too_long(line, max_chars_)) {
+        too_long_ = true;
+        next_ = done;
     }
-    return lines;
+    return line;
 }
 
 // Folded continuations join their line with all leading white space gone.
 std::string_view LineReader::next_unfolded() {
-    const std::string_view head = physical_[next_++];
-    if (next_ == physical_.size() || !continues(physical_[next_])) return head;
+    const auto continues = [&] { return next_ < text_.size() && (text_[next_] == ' ' || text_[next_] == '\t'); };
+    const std::string_view head = next_physical();
+    if (!continues()) return head;
     unfolded_.assign(head);
-    while (next_ < physical_.size() && continues(physical_[next_])) unfolded_.append(trim_start(physical_[next_++]));
+    while (continues()) unfolded_.append(trim_start(next_physical()));
     return unfolded_;
 }
 
 // A quoted-printable line ending in '=' swallows the next line whole, even
 // one that reads END:VCARD.
 std::optional<std::string_view> LineReader::next() {
-    if (next_ == physical_.size()) return std::nullopt;
-    const std::string_view head = next_unfolded();
-    const auto soft_break = [&](std::string_view s) { return s.ends_with('=') && next_ < physical_.size(); };
-    if (!soft_break(head) || !header_says_quoted_printable(head)) return head;
-    joined_.assign(head);
-    while (soft_break(joined_)) {
-        joined_.pop_back();
-        joined_.append(next_unfolded());
+    if (next_ == done) return std::nullopt;
+    std::string_view line = next_unfolded();
+    const auto soft_break = [&](std::string_view s) { return s.ends_with('=') && next_ != done; };
+    if (soft_break(line) && header_says_quoted_printable(line)) {
+        joined_.assign(line);
+        while (soft_break(joined_)) {
+            joined_.pop_back();
+            joined_.append(next_unfolded());
+        }
+        line = joined_;
     }
-    return joined_;
+    if (too_long_) return std::nullopt;
+    return line;
+}
+
+bool LineReader::any_too_long() const {
+    if (too_long_) return true;
+    // Split at every CR and LF: the empty piece inside a CR LF is never too long.
+    for (std::size_t at = next_; at != done;) {
+        const std::size_t end = find_either(text_, at, '\r', '\n');
+        if (too_long(text_.substr(at, end - at), max_chars_)) return true;
+        at = end == text_.size() ? done : end + 1;
+    }
+    return false;
 }
 
 Result<LogicalLines> logical_lines(std::string_view text) {
-    auto physical = physical_lines(text, limits::max_vcf_line_chars);
-    if (!physical) return std::unexpected(physical.error());
     LogicalLines out;
-    LineReader reader(*physical);
+    LineReader reader(text, limits::max_vcf_line_chars);
     std::size_t read = 0;  // physical lines read so far
     while (const auto line = reader.next()) {
         // A line of one physical line is viewed in the text; a joined one is kept.
@@ -78,6 +90,7 @@ Result<LogicalLines> logical_lines(std::string_view text) {
         read = reader.physical_read();
         out.lines.push_back(joined ? std::string_view(out.joined.emplace_back(*line)) : *line);
     }
+    if (reader.any_too_long()) return std::unexpected(CoreError::vcf_line_too_long(limits::max_vcf_line_chars));
     return out;
 }
 

@@ -23,6 +23,7 @@ enum class Property : std::uint8_t { other, n, fn, tel, email, org, note };
 // Upper-casing maps each character on its own and ASCII to ASCII, so an
 // ASCII prefix is compared in place and ICU sees only what follows a match.
 bool upper_equals(std::string_view text, std::string_view upper) {
+    if (text == upper) return true;  // as markers are nearly always written
     std::size_t i = 0;
     for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
         const char c = text[i];
@@ -148,9 +149,7 @@ private:
 
 // The reader proper, on valid UTF-8.
 Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
-    const auto physical = physical_lines(text, limits::max_vcf_line_chars);
-    if (!physical) return std::unexpected(physical.error());
-
+    const auto line_too_long = std::unexpected(CoreError::vcf_line_too_long(limits::max_vcf_line_chars));
     std::vector<Contact> contacts;
     // Room for as many cards as the text can hold, so the list is never moved while it grows:
     // a card takes two lines, BEGIN:VCARD and END:VCARD, of eleven and nine characters.
@@ -159,7 +158,7 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
     // The open card is built in place at the end of the list, not moved there at its END line.
     bool open = false;
     CardFiller filler;
-    LineReader reader(*physical);
+    LineReader reader(text, limits::max_vcf_line_chars);
     while (const auto logical = reader.next()) {
         const std::string_view line = trim(*logical);
         if (line.empty()) continue;
@@ -173,8 +172,11 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
             Contact& card = contacts.back();
             finalize_names(card);
             if (has_content(card)) {
-                if (contacts.size() - 1 == limits::max_contacts)
+                if (contacts.size() - 1 == limits::max_contacts) {
+                    // A line too long anywhere, even further on, fails the text as that.
+                    if (reader.any_too_long()) return line_too_long;
                     return std::unexpected(CoreError::too_many_contacts(limits::max_contacts));
+                }
             } else {
                 contacts.pop_back();
             }
@@ -189,6 +191,7 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
         }
         if (open) filler.line(contacts.back(), line);
     }
+    if (reader.any_too_long()) return line_too_long;
     if (open) contacts.pop_back();
     return contacts;  // a card without END:VCARD is dropped
 }

@@ -25,33 +25,54 @@ std::optional<std::string> decode_encoded_word(std::string_view value) {
     return decode_bytes(quoted_printable_decode(inner), Encoding::utf_8);
 }
 
+// Control characters but tab and line feed, and DEL: what cleaning drops.
+constexpr bool is_control(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && c != '\t' && c != '\n') || b == 0x7F;
+}
+
+// Whether unescaping or cleaning could change the byte: a backslash or a
+// control character. One table look-up instead of five comparisons.
+bool is_special(char c) {
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t b = 0; b < 0x100; ++b) table[b] = is_control(static_cast<char>(b)) || b == '\\';
+        return table;
+    }();
+    return special[static_cast<unsigned char>(c)];
+}
+
 // Escapes undone and control characters but tab and line feed dropped, CR
 // and NUL with them, in one pass.
 std::string unescape_and_clean(std::string_view value) {
-    const auto kept = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b >= 0x20 || c == '\t' || c == '\n') && b != 0x7F;
-    };
     // The output never outgrows the input: written through a pointer, not a byte at a time.
     std::string out(value.size(), '\0');
     char* w = out.data();
-    const auto put = [&](char c) {
-        if (kept(c)) *w++ = c;
-    };
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c != '\\' || i + 1 == value.size()) {
-            put(c);
-            continue;
+    for (std::size_t i = 0; i < value.size();) {
+        // Runs that stay as they are are copied whole.
+        std::size_t end = i;
+        while (end < value.size() && !is_special(value[end])) ++end;
+        std::memcpy(w, value.data() + i, end - i);
+        w += end - i;
+        i = end;
+        if (i == value.size()) break;
+        const char c = value[i++];
+        if (c != '\\') continue;  // a control character
+        if (i == value.size()) {
+            *w++ = c;
+            break;
         }
-        const char next = value[++i];
+        const char next = value[i++];
         switch (next) {
         case ',': *w++ = ','; break;
         case ';': *w++ = ';'; break;
         case 'n':
         case 'N': *w++ = '\n'; break;
         case '\\': *w++ = '\\'; break;
-        default: *w++ = '\\'; put(next);
+        default:
+            // The backslash stays; an escaped control character goes.
+            *w++ = '\\';
+            if (!is_control(next)) *w++ = next;
         }
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
@@ -60,14 +81,6 @@ std::string unescape_and_clean(std::string_view value) {
 
 // Whether unescaping or cleaning could change the text.
 bool is_plain(std::string_view value) {
-    // One table look-up a byte instead of five comparisons.
-    static constexpr auto special = [] {
-        std::array<bool, 256> table{};
-        for (std::size_t b = 0; b < 0x20; ++b) table[b] = b != '\t' && b != '\n';
-        table['\\'] = true;
-        table[0x7F] = true;
-        return table;
-    }();
     // Eight bytes at a time while none is below 0x20, a backslash or DEL; the
     // word holding one is looked at byte by byte, where tab and line feed pass.
     constexpr std::uint64_t ones = 0x0101010101010101u;
@@ -84,7 +97,7 @@ bool is_plain(std::string_view value) {
         if (below_space || has_byte(word, '\\') || has_byte(word, 0x7F)) break;
     }
     for (; i < value.size(); ++i)
-        if (special[static_cast<unsigned char>(value[i])]) return false;
+        if (is_special(value[i])) return false;
     return true;
 }
 
