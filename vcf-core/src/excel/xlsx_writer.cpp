@@ -101,16 +101,12 @@ std::size_t worksheet_room(std::size_t rows, std::size_t cells, std::size_t colu
 }
 
 // The cells written, those with a text, in reading order: each one's column
-// and shared-string index, and for each row that has any, where its cells end.
+// and shared-string index, and for each row where its cells end.
 struct CellPlaces {
-    struct Row {
-        std::size_t index;
-        std::size_t end;  // one past its last cell
-    };
     std::vector<std::uint16_t> columns;  // a worksheet has no more than 16384
     std::vector<std::uint32_t> ids;
-    std::vector<Row> rows;
-    std::size_t last_column = 0;
+    std::vector<std::size_t> row_ends;  // one past the row's last cell
+    std::size_t last_row = 0, last_column = 0;
 };
 
 // Written into `out`, whose room is reused.
@@ -123,8 +119,7 @@ void worksheet_xml(std::uint32_t frozen_rows, const std::vector<std::size_t>& wi
     out += rel_ns;
     out += R"(">)";
     // The used range: up to the last row and column that hold a cell.
-    const std::size_t last_row = cells.rows.empty() ? 0 : cells.rows.back().index;
-    const std::size_t last_column = cells.last_column;
+    const std::size_t last_row = cells.last_row, last_column = cells.last_column;
     out += R"(<dimension ref="A1)";
     if (last_row > 0 || last_column > 0) {
         out += ':';
@@ -167,33 +162,34 @@ void worksheet_xml(std::uint32_t frozen_rows, const std::vector<std::size_t>& wi
     for (std::size_t j = 0; j < widths.size(); ++j) cell_heads.push_back(std::string(cell_open) + column_letters(j));
     out += "<sheetData>";
     const std::size_t head = out.size();
-    out.resize_and_overwrite(head + cells.rows.size() * most_per_row + cells.ids.size() * most_per_cell,
-                             [&](char* start, std::size_t) {
-                                 char* w = start + head;
-                                 const auto put = [&w](std::string_view text) {
-                                     std::memcpy(w, text.data(), text.size());
-                                     w += text.size();
-                                 };
-                                 std::size_t cell = 0;
-                                 for (const CellPlaces::Row& row : cells.rows) {
-                                     char row_tail[7 + cell_middle.size()];
-                                     const std::size_t digits = static_cast<std::size_t>(
-                                         std::to_chars(row_tail, row_tail + 7, row.index + 1).ptr - row_tail);
-                                     std::memcpy(row_tail + digits, cell_middle.data(), cell_middle.size());
-                                     const std::string_view tail(row_tail, digits + cell_middle.size());
-                                     put(row_open);
-                                     put(tail.substr(0, digits));
-                                     put(row_middle);
-                                     for (; cell < row.end; ++cell) {
-                                         put(cell_heads[cells.columns[cell]]);
-                                         put(tail);
-                                         w = std::to_chars(w, w + 10, cells.ids[cell]).ptr;
-                                         put(cell_close);
-                                     }
-                                     put(row_close);
-                                 }
-                                 return static_cast<std::size_t>(w - start);
-                             });
+    out.resize_and_overwrite(
+        head + cells.row_ends.size() * most_per_row + cells.ids.size() * most_per_cell, [&](char* start, std::size_t) {
+            char* w = start + head;
+            const auto put = [&w](std::string_view text) {
+                std::memcpy(w, text.data(), text.size());
+                w += text.size();
+            };
+            std::size_t cell = 0;
+            for (std::size_t r = 0; r < cells.row_ends.size(); ++r) {
+                if (cells.row_ends[r] == cell) continue;  // no cell has a text
+                char row_tail[7 + cell_middle.size()];
+                const std::size_t digits = static_cast<std::size_t>(std::to_chars(row_tail, row_tail + 7, r + 1).ptr -
+                                                                    row_tail);
+                std::memcpy(row_tail + digits, cell_middle.data(), cell_middle.size());
+                const std::string_view tail(row_tail, digits + cell_middle.size());
+                put(row_open);
+                put(tail.substr(0, digits));
+                put(row_middle);
+                for (; cell < cells.row_ends[r]; ++cell) {
+                    put(cell_heads[cells.columns[cell]]);
+                    put(tail);
+                    w = std::to_chars(w, w + 10, cells.ids[cell]).ptr;
+                    put(cell_close);
+                }
+                put(row_close);
+            }
+            return static_cast<std::size_t>(w - start);
+        });
     out += "</sheetData></worksheet>";
 }
 
@@ -504,6 +500,7 @@ std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet) {
     CellPlaces cells;
     cells.columns.reserve(sheet.most_cells);
     cells.ids.reserve(sheet.most_cells);
+    cells.row_ends.reserve(sheet.rows);
     for (std::size_t r = 0; r < sheet.rows; ++r) {
         const Cells& row = sheet.row(r);
         if (row.size() > sheet.columns) return std::unexpected(std::string("a row is longer than the sheet is wide"));
@@ -513,6 +510,7 @@ std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet) {
             const std::size_t known = strings.strings().size();
             cells.ids.push_back(strings.index_of(text));
             cells.columns.push_back(static_cast<std::uint16_t>(j));
+            cells.last_row = r;
             cells.last_column = std::max(cells.last_column, j);
             if (strings.strings().size() > known) {
                 if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
@@ -523,8 +521,7 @@ std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet) {
             // the column's width so far cannot widen it.
             if (text.size() > widths[j]) widths[j] = std::max(widths[j], text_width(text));
         }
-        if (cells.ids.size() > (cells.rows.empty() ? 0 : cells.rows.back().end))
-            cells.rows.push_back({r, cells.ids.size()});
+        cells.row_ends.push_back(cells.ids.size());
     }
 
     // Each part is deflated as soon as it is made.
