@@ -101,6 +101,49 @@ TEST(XlsxWriter, PackageIsCompleteAndEveryPartParses) {
     EXPECT_NE(book.parts.at("xl/worksheets/sheet1.xml").find(R"(<dimension ref="A1:B3"/>)"), std::string::npos);
 }
 
+TEST(XlsxWriter, ManyTextsEachReadBackInItsCell) {
+    // Enough distinct texts for the string index to grow several times,
+    // with repeats filed before and after each growth.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5000; ++i) texts.push_back("text " + std::to_string(i));
+    xlsx::Sheet sheet{"S", {}, 0};
+    std::vector<std::vector<std::string>> expected;
+    for (std::size_t r = 0; r < 3000; ++r) {
+        const std::string& repeated = texts[(r * 7) % 1500];
+        const std::string& fresh = texts[1500 + r];
+        if (r % 5 == 4) {
+            sheet.rows.push_back({"", fresh});
+            expected.push_back({"", fresh});
+        } else {
+            sheet.rows.push_back({repeated, fresh, repeated});
+            expected.push_back({repeated, fresh, repeated});
+        }
+    }
+    auto bytes = xlsx::write_workbook(sheet);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto book = xlsx_probe::read(*bytes);
+    EXPECT_EQ(book.grid(), expected);
+    // Each text filed once: 1200 repeated ones, 3000 seen once.
+    EXPECT_NE(book.parts.at("xl/sharedStrings.xml").find(R"(count="7800" uniqueCount="4200")"), std::string::npos);
+}
+
+TEST(XlsxWriter, MadeRowsGiveTheBytesOfTheHeldRows) {
+    const xlsx::Sheet held{"Contacts", {{"A", "B"}, {}, {"", "x & y"}, {"", ""}, {"A"}}, 1};
+    std::vector<std::size_t> asked;
+    const xlsx::MadeSheet made{"Contacts", held.rows.size(), 2, 4, 1, [&](std::size_t r) -> const xlsx::Cells& {
+                                   asked.push_back(r);
+                                   return held.rows[r];
+                               }};
+    auto bytes = xlsx::write_workbook(made);
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ(*bytes, xlsx::write_workbook(held));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+
+    const xlsx::Cells wide = {"a", "b", "c"};
+    const xlsx::MadeSheet too_wide{"S", 1, 2, 2, 0, [&](std::size_t) -> const xlsx::Cells& { return wide; }};
+    EXPECT_FALSE(xlsx::write_workbook(too_wide));
+}
+
 TEST(XlsxWriter, SameSheetSameBytesInAnyTimeZone) {
     const xlsx::Sheet sheet{"Contacts", {{"Name"}, {"Ann"}}, 0};
     const auto first = xlsx::write_workbook(sheet);

@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view sheet_name = "Contacts";
 constexpr std::size_t primary_phone_column = 3;
 
-Result<std::string> save(const xlsx::Sheet& sheet) {
+template <typename AnySheet>
+Result<std::string> save(const AnySheet& sheet) {
     auto bytes = xlsx::write_workbook(sheet);
     if (!bytes) return std::unexpected(CoreError::excel_write(std::move(bytes.error())));
     return std::move(*bytes);
@@ -31,18 +32,23 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
     for (std::size_t j = 0; j < layout->headers.size(); ++j)
         if (layout->headers[j].starts_with("Phone ")) neutralize[j] = false;
 
-    // The cells view the contacts' texts; the neutralised ones live in a deque, which never moves them.
+    // Each row is made as the writer asks for it, viewing the contact's texts;
+    // the neutralised ones live in a deque, which never moves them.
     std::deque<std::string> neutralized;
-    xlsx::Sheet sheet{std::string(sheet_name), {}, 0};
-    sheet.rows.reserve(contacts.size() + 1);
-    sheet.rows.emplace_back(layout->headers.begin(), layout->headers.end());
-    for (const Contact& contact : contacts) {
-        xlsx::Cells& row = sheet.rows.emplace_back(contact_row_views(*layout, contact));
+    xlsx::Cells row;
+    const auto make_row = [&](std::size_t r) -> const xlsx::Cells& {
+        if (r == 0) {
+            row.assign(layout->headers.begin(), layout->headers.end());
+            return row;
+        }
+        row = contact_row_views(*layout, contacts[r - 1]);
         for (std::size_t j = 0; j < row.size(); ++j)
             if (neutralize[j] && starts_like_formula(row[j]))
                 row[j] = neutralized.emplace_back(neutralize_formula(row[j]));
-    }
-    return save(sheet);
+        return row;
+    };
+    const std::size_t rows = contacts.size() + 1, columns = layout->headers.size();
+    return save(xlsx::MadeSheet{sheet_name, rows, columns, rows * columns, 0, make_row});
 }
 
 Result<std::string> template_xlsx() {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "ascii.hpp"
 #include "vcf_core/table.hpp"
@@ -100,9 +100,17 @@ std::size_t worksheet_room(std::size_t rows, std::size_t cells, std::size_t colu
     return 1024 + columns * 64 + rows * most_per_row + cells * most_per_cell;
 }
 
-// `ids` holds the shared-string index of every non-empty cell, row by row.
+// The cells written, those with a text, in reading order: each one's column
+// and shared-string index, and for each row where its cells end.
+struct CellPlaces {
+    std::vector<std::uint16_t> columns;  // a worksheet has no more than 16384
+    std::vector<std::uint32_t> ids;
+    std::vector<std::size_t> row_ends;  // one past the row's last cell
+    std::size_t last_row = 0, last_column = 0;
+};
+
 // Written into `out`, whose room is reused.
-void worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths, const std::vector<std::uint32_t>& ids,
+void worksheet_xml(std::uint32_t frozen_rows, const std::vector<std::size_t>& widths, const CellPlaces& cells,
                    std::string& out) {
     out.assign(xml_head);
     out += R"(<worksheet xmlns=")";
@@ -111,13 +119,7 @@ void worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths, c
     out += rel_ns;
     out += R"(">)";
     // The used range: up to the last row and column that hold a cell.
-    std::size_t last_row = 0, last_column = 0;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r)
-        for (std::size_t j = 0; j < sheet.rows[r].size(); ++j)
-            if (!sheet.rows[r][j].empty()) {
-                last_row = r;
-                last_column = std::max(last_column, j);
-            }
+    const std::size_t last_row = cells.last_row, last_column = cells.last_column;
     out += R"(<dimension ref="A1)";
     if (last_row > 0 || last_column > 0) {
         out += ':';
@@ -125,11 +127,11 @@ void worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths, c
     }
     out += R"("/>)";
     out += R"(<sheetViews><sheetView tabSelected="1" workbookViewId="0")";
-    if (sheet.frozen_rows > 0) {
+    if (frozen_rows > 0) {
         std::string top_left;
-        append_ref(top_left, sheet.frozen_rows, 0);
+        append_ref(top_left, frozen_rows, 0);
         out += R"(><pane ySplit=")";
-        append_number(out, sheet.frozen_rows);
+        append_number(out, frozen_rows);
         out += R"(" topLeftCell=")" + top_left + R"(" activePane="bottomLeft" state="frozen"/>)";
         out += R"(<selection pane="bottomLeft" activeCell=")" + top_left + R"(" sqref=")" + top_left + R"("/>)";
         out += "</sheetView>";
@@ -161,16 +163,15 @@ void worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths, c
     out += "<sheetData>";
     const std::size_t head = out.size();
     out.resize_and_overwrite(
-        head + sheet.rows.size() * most_per_row + ids.size() * most_per_cell, [&](char* start, std::size_t) {
+        head + cells.row_ends.size() * most_per_row + cells.ids.size() * most_per_cell, [&](char* start, std::size_t) {
             char* w = start + head;
             const auto put = [&w](std::string_view text) {
                 std::memcpy(w, text.data(), text.size());
                 w += text.size();
             };
-            auto id = ids.begin();
-            for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-                const Cells& row = sheet.rows[r];
-                if (std::ranges::all_of(row, &std::string_view::empty)) continue;
+            std::size_t cell = 0;
+            for (std::size_t r = 0; r < cells.row_ends.size(); ++r) {
+                if (cells.row_ends[r] == cell) continue;  // no cell has a text
                 char row_tail[7 + cell_middle.size()];
                 const std::size_t digits = static_cast<std::size_t>(std::to_chars(row_tail, row_tail + 7, r + 1).ptr -
                                                                     row_tail);
@@ -179,11 +180,10 @@ void worksheet_xml(const Sheet& sheet, const std::vector<std::size_t>& widths, c
                 put(row_open);
                 put(tail.substr(0, digits));
                 put(row_middle);
-                for (std::size_t j = 0; j < row.size(); ++j) {
-                    if (row[j].empty()) continue;
-                    put(cell_heads[j]);
+                for (; cell < cells.row_ends[r]; ++cell) {
+                    put(cell_heads[cells.columns[cell]]);
                     put(tail);
-                    w = std::to_chars(w, w + 10, *id++).ptr;
+                    w = std::to_chars(w, w + 10, cells.ids[cell]).ptr;
                     put(cell_close);
                 }
                 put(row_close);
@@ -233,20 +233,21 @@ void shared_strings_xml(const std::vector<std::string_view>& strings, std::size_
 
 // The distinct texts in order of first use. Open addressing over slots of a
 // hash and an index: a look-up touches one slot, and texts are compared only
-// where the hashes agree.
+// where the hashes agree. The slots grow with the distinct texts, not with
+// the cells, so they stay few enough to be found in the cache.
 class SharedStrings {
 public:
-    explicit SharedStrings(std::size_t most) : slots_(std::bit_ceil(most + most / 2 + 1)) { strings_.reserve(most); }
+    explicit SharedStrings(std::size_t most) { strings_.reserve(most); }
 
     std::uint32_t index_of(std::string_view text) {
         const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
             Slot& slot = slots_[i];
             if (slot.index_plus_one == 0) {
                 strings_.push_back(text);
                 slot = {hash, static_cast<std::uint32_t>(strings_.size())};
-                return slot.index_plus_one - 1;
+                if (strings_.size() * 3 > slots_.size() * 2) grow();
+                return static_cast<std::uint32_t>(strings_.size() - 1);
             }
             if (slot.hash == hash && strings_[slot.index_plus_one - 1] == text) return slot.index_plus_one - 1;
         }
@@ -258,7 +259,21 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t index_plus_one = 0;  // 0: free
     };
-    std::vector<Slot> slots_;
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    // Twice the slots, each filed again by the hash it keeps.
+    void grow() {
+        const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
+        for (const Slot& slot : old) {
+            if (slot.index_plus_one == 0) continue;
+            std::size_t i = slot.hash & mask();
+            while (slots_[i].index_plus_one != 0) i = (i + 1) & mask();
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::vector<std::string_view> strings_;
 };
 
@@ -462,29 +477,41 @@ void append_escaped(std::string& out, std::string_view text) {
 }
 
 std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
-    if (std::string problem = sheet_name_problem(sheet.name); !problem.empty()) return std::unexpected(problem);
-    if (sheet.rows.size() > max_sheet_rows) return std::unexpected(std::string("more rows than a worksheet holds"));
-
     std::size_t columns = 0;
-    std::size_t cells = 0;  // the cells written: those with a text
+    std::size_t cells = 0;
     for (const Cells& row : sheet.rows) {
         columns = std::max(columns, row.size());
         cells += row.size() - static_cast<std::size_t>(std::ranges::count_if(row, &std::string_view::empty));
     }
-    if (columns > max_sheet_columns) return std::unexpected(std::string("more columns than a worksheet holds"));
+    return write_workbook(MadeSheet{sheet.name, sheet.rows.size(), columns, cells, sheet.frozen_rows,
+                                    [&sheet](std::size_t r) -> const Cells& { return sheet.rows[r]; }});
+}
 
-    // One pass over the cells: file the strings, check each text the first
-    // time it is seen (the first bad cell is always such a one), fit the widths.
-    std::vector<std::size_t> widths(columns, 0);
-    SharedStrings strings(cells);
-    std::vector<std::uint32_t> ids;
-    ids.reserve(cells);
-    for (const Cells& row : sheet.rows) {
+std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet) {
+    if (std::string problem = sheet_name_problem(sheet.name); !problem.empty()) return std::unexpected(problem);
+    if (sheet.rows > max_sheet_rows) return std::unexpected(std::string("more rows than a worksheet holds"));
+    if (sheet.columns > max_sheet_columns) return std::unexpected(std::string("more columns than a worksheet holds"));
+
+    // One pass over the rows: file the strings, check each text the first
+    // time it is seen (the first bad cell is always such a one), fit the
+    // widths, and note where each cell goes.
+    std::vector<std::size_t> widths(sheet.columns, 0);
+    SharedStrings strings(sheet.most_cells);
+    CellPlaces cells;
+    cells.columns.reserve(sheet.most_cells);
+    cells.ids.reserve(sheet.most_cells);
+    cells.row_ends.reserve(sheet.rows);
+    for (std::size_t r = 0; r < sheet.rows; ++r) {
+        const Cells& row = sheet.row(r);
+        if (row.size() > sheet.columns) return std::unexpected(std::string("a row is longer than the sheet is wide"));
         for (std::size_t j = 0; j < row.size(); ++j) {
             const std::string_view text = row[j];
             if (text.empty()) continue;
             const std::size_t known = strings.strings().size();
-            ids.push_back(strings.index_of(text));
+            cells.ids.push_back(strings.index_of(text));
+            cells.columns.push_back(static_cast<std::uint16_t>(j));
+            cells.last_row = r;
+            cells.last_column = std::max(cells.last_column, j);
             if (strings.strings().size() > known) {
                 if (!utf8::is_valid(text)) return std::unexpected(std::string("a cell text is not valid UTF-8"));
                 if (text.size() > max_cell_chars && utf8::length(text) > max_cell_chars)
@@ -494,11 +521,12 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
             // the column's width so far cannot widen it.
             if (text.size() > widths[j]) widths[j] = std::max(widths[j], text_width(text));
         }
+        cells.row_ends.push_back(cells.ids.size());
     }
 
     // Each part is deflated as soon as it is made.
     const std::size_t part_room = std::max(shared_strings_room(strings.strings()),
-                                           worksheet_room(sheet.rows.size(), cells, columns));
+                                           worksheet_room(sheet.rows, cells.ids.size(), sheet.columns));
     Package package(2 * part_room);
     package.add("[Content_Types].xml", content_types_xml);
     package.add("_rels/.rels", package_rels_xml);
@@ -509,9 +537,9 @@ std::expected<std::string, std::string> write_workbook(const Sheet& sheet) {
     // room for either: its memory is fetched and touched once, not twice.
     std::string part;
     part.reserve(part_room);
-    shared_strings_xml(strings.strings(), ids.size(), part);
+    shared_strings_xml(strings.strings(), cells.ids.size(), part);
     package.add("xl/sharedStrings.xml", part);
-    worksheet_xml(sheet, widths, ids, part);
+    worksheet_xml(sheet.frozen_rows, widths, cells, part);
     package.add("xl/worksheets/sheet1.xml", part);
     return std::move(package).finish();
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,22 @@ struct Sheet {
 // The package bytes, or a description of what failed. The same sheet always
 // gives the same bytes: every part carries one fixed timestamp.
 std::expected<std::string, std::string> write_workbook(const Sheet& sheet);
+
+// A sheet whose rows are made one at a time as the writer asks for them, so
+// a large sheet is never held whole. `row(r)` is called once for each r in
+// order; the cells it gives stay valid until the next call, their texts
+// until the workbook is written.
+struct MadeSheet {
+    std::string_view name;
+    std::size_t rows = 0;
+    std::size_t columns = 0;     // a longer row is refused
+    std::size_t most_cells = 0;  // of those with a text; room is made for them at once
+    std::uint32_t frozen_rows = 0;
+    std::function<const Cells&(std::size_t)> row;
+};
+
+// The same bytes as a Sheet of the same rows.
+std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet);
 
 // Width rule: the widest line of any text in the column, in characters, wide
 // and fullwidth East Asian characters counting two, plus 2, at most 255.
