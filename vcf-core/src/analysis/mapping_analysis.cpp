@@ -102,7 +102,8 @@ void MappingTally::Tally::record(std::uint64_t row_number) {
 MappingTally::MappingTally(const ColumnMapping& mapping)
     : mapping_(mapping),
       email_columns_(columns_of(mapping, ColumnKind::email)),
-      phone_columns_(columns_of(mapping, ColumnKind::phone)) {}
+      phone_columns_(columns_of(mapping, ColumnKind::phone)),
+      preview_builder_(mapping) {}
 
 void MappingTally::add(const Contact& c, const Row& row, std::uint64_t row_number) {
     ++contacts_;
@@ -111,7 +112,8 @@ void MappingTally::add(const Contact& c, const Row& row, std::uint64_t row_numbe
 
     if (has_refused_email(c, row, email_columns_)) invalid_email_.record(row_number);
     if (has_refused_cell(row, phone_columns_, is_suspicious_phone)) suspicious_phone_.record(row_number);
-    if (preview_.size() < limits::max_previews) preview_.push_back(contact_preview(c, row_number));
+    if (preview_.size() < limits::max_previews)
+        preview_.push_back(contact_preview(preview_builder_.build(row), row_number));
 }
 
 AnalysisReport MappingTally::report(std::uint64_t data_rows, std::uint64_t skipped) && {
