@@ -70,16 +70,16 @@ std::vector<std::uint32_t> shared_keys_in_order(const KeyList& list, std::size_t
         if (list.keys[k].member_count >= 2) (k < base_count ? base : combined).push_back(k);
     std::vector<std::uint32_t> order;
     order.reserve(base.size() + combined.size());
-    auto first_member = [&](std::uint32_t k) { return list.keys[k].first_member; };
+    auto first_member = [&](std::uint32_t k) { return list.first_of(list.keys[k]).member; };
     std::ranges::merge(base, combined, std::back_inserter(order), {}, first_member, first_member);
     return order;
 }
 
-// The shown text of the key's first occurrence; `c` is its first member.
-std::string shown_text(const Key& key, const Contact& c) {
-    const std::string& base = is_phone_reason(key.reason)
-                                  ? (key.source == 0 ? c.phone : c.phones[key.source - 1].number)
-                                  : (key.source == 0 ? c.email : c.emails[key.source - 1]);
+// The shown text of the key's first occurrence, from `c`'s phone or e-mail
+// number `source`; `c` is its first member.
+std::string shown_text(const Key& key, std::uint32_t source, const Contact& c) {
+    const std::string& base = is_phone_reason(key.reason) ? (source == 0 ? c.phone : c.phones[source - 1].number)
+                                                          : (source == 0 ? c.email : c.emails[source - 1]);
     if (key.reason == MatchReason::phone || key.reason == MatchReason::email) return base;
     return display_name(c) + " / " + base;
 }
@@ -198,7 +198,8 @@ DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnM
             std::vector<ContactPreview> previews;
             previews.reserve(members.size());
             for (const std::size_t m : members) previews.push_back(contact_preview(contact_of(m), row_numbers_[m]));
-            report.groups.push_back(DuplicateGroup{key.reason, shown_text(key, contact_of(key.first_member)),
+            const Membership& first = list.first_of(key);
+            report.groups.push_back(DuplicateGroup{key.reason, shown_text(key, first.source, contact_of(first.member)),
                                                    group_rows, std::move(previews)});
         } else report.limited = true;
         accepted.push_back(std::move(group_rows));

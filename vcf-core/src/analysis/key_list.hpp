@@ -14,19 +14,18 @@
 
 namespace vcf_core {
 
-// One distinct key, met first at its first member's phone or e-mail number
-// `source` (0 the primary one, then the further ones from 1).
+// One distinct key. Its first member, and the phone or e-mail number of that
+// member it came from, are those of the membership `first_membership`.
 struct Key {
     MatchReason reason;
-    std::uint32_t source;
     std::uint32_t text_begin;  // the key text, in `KeyList::texts`
     std::uint32_t text_size;
-    std::uint32_t first_member;
-    std::uint32_t last_member;
+    std::uint32_t first_membership;
     std::uint32_t member_count;
 };
 
-// A contact's first meeting with a key, and the phone or e-mail it came from.
+// A contact's first meeting with a key, and the phone or e-mail it came from
+// (0 the primary one, then the further ones from 1).
 struct Membership {
     std::uint32_t key, member, source;
 };
@@ -70,6 +69,7 @@ public:
     std::string_view text_of(const Key& key) const {
         return std::string_view(texts).substr(key.text_begin, key.text_size);
     }
+    const Membership& first_of(const Key& key) const { return memberships[key.first_membership]; }
 
     std::string texts;
     std::vector<Key> keys;
@@ -102,17 +102,24 @@ private:
         const auto next = static_cast<std::uint32_t>(keys.size());
         const std::uint64_t hash = text_hash(text, static_cast<std::uint64_t>(reason));
         const std::uint32_t number = seen_.find_or_add(hash, next, same);
-        if (number == next)
-            keys.push_back(Key{reason, source, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size),
-                               member, member, 0});
-        else if (begin + size == texts.size()) texts.resize(begin);  // the earlier key holds the same text
-        Key& key = keys[number];
-        // A contact's keys are all filed before the next contact's.
-        if (key.member_count == 0 || key.last_member != member) {
-            key.last_member = member;
-            ++key.member_count;
-            memberships.push_back({number, member, source});
+        if (number == next) {
+            keys.push_back(Key{reason, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size),
+                               static_cast<std::uint32_t>(memberships.size()), 0});
+        } else {
+            if (begin + size == texts.size()) texts.resize(begin);  // the earlier key holds the same text
+            if (has_member(number, member)) return;
         }
+        ++keys[number].member_count;
+        memberships.push_back({number, member, source});
+    }
+
+    // Whether the contact `member` already met the key `number`. A
+    // contact's keys are all filed before the next contact's, so its
+    // memberships are the last ones.
+    bool has_member(std::uint32_t number, std::uint32_t member) const {
+        for (std::size_t i = memberships.size(); i > 0 && memberships[i - 1].member == member; --i)
+            if (memberships[i - 1].key == number) return true;
+        return false;
     }
 
     FirstSeen seen_;
