@@ -149,6 +149,9 @@ DuplicateFinder::DuplicateFinder(std::span<const Row> rows, const ColumnMapping&
     const std::size_t data_rows = rows.empty() ? 0 : rows.size() - 1;
     row_numbers_.reserve(data_rows);
     name_ends_.reserve(data_rows);
+    // Room never written to costs no memory, while outgrowing it copies
+    // every name: a first and last name take about 20 bytes.
+    names_.reserve(32 * data_rows);
 }
 
 void DuplicateFinder::add(const Contact& c, std::uint64_t row_number) {
