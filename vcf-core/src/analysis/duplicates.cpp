@@ -31,7 +31,7 @@ std::string_view display_view(const Contact& c, std::string& scratch) {
 bool may_pair(const KeyList& list, const Membership& base, bool name_has_bar) {
     const Key& key = list.keys[base.key];
     if (key.member_count >= 2) return true;
-    return key.reason == MatchReason::email && (name_has_bar || list.text_of(key).find('|') != std::string_view::npos);
+    return key.reason == MatchReason::email && (name_has_bar || key.email_has_bar);
 }
 
 // Files the combined keys, in a second pass and only where they may pair:

@@ -18,6 +18,7 @@ namespace vcf_core {
 // member it came from, are those of the membership `first_membership`.
 struct Key {
     MatchReason reason;
+    bool email_has_bar;        // an e-mail key's text holds a '|'
     std::uint32_t text_begin;  // the key text, in `KeyList::texts`
     std::uint32_t text_size;
     std::uint32_t first_membership;
@@ -103,8 +104,10 @@ private:
         const std::uint64_t hash = text_hash(text, static_cast<std::uint64_t>(reason));
         const std::uint32_t number = seen_.find_or_add(hash, next, same);
         if (number == next) {
-            keys.push_back(Key{reason, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size),
-                               static_cast<std::uint32_t>(memberships.size()), 0});
+            // Told while the text is at hand: the duplicate search asks it of nearly every e-mail key.
+            const bool email_has_bar = reason == MatchReason::email && text.find('|') != std::string_view::npos;
+            keys.push_back(Key{reason, email_has_bar, static_cast<std::uint32_t>(begin),
+                               static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(memberships.size()), 0});
         } else {
             if (begin + size == texts.size()) texts.resize(begin);  // the earlier key holds the same text
             if (has_member(number, member)) return;
