@@ -3,6 +3,7 @@
 
 #include "analysis/cells.hpp"
 #include "analysis/mapping_tally.hpp"
+#include "byte_search.hpp"
 #include "vcf_core/analysis.hpp"
 #include "vcf_core/phone_email.hpp"
 #include "vcf_core/text.hpp"
@@ -21,8 +22,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // ASCII digits only; each 'e' is checked against its neighbours.
 bool has_exponent_shape(std::string_view cell) {
     const std::size_t n = cell.size();
-    for (std::size_t j = 1; j + 1 < n; ++j) {
-        if (cell[j] != 'e' && cell[j] != 'E') continue;
+    if (n < 3) return false;
+    for (std::size_t j = find_either(cell, 1, 'e', 'E'); j + 1 < n; j = find_either(cell, j + 1, 'e', 'E')) {
         const bool before = is_digit(cell[j - 1]) ||
                             (j >= 2 && (cell[j - 1] == '.' || cell[j - 1] == ',') && is_digit(cell[j - 2]));
         const bool after = is_digit(cell[j + 1]) ||
