@@ -115,7 +115,7 @@ MemberLists member_lists(const KeyList& list, std::span<const std::uint32_t> key
 // contact. Equal rows give equal contacts and so the same keys: a contact
 // that is the only member of one of its keys repeats no row, and any row
 // that it repeats is itself a contact with the same keys.
-std::vector<std::size_t> repeat_candidates(const KeyList& list, std::span<const std::uint64_t> row_numbers) {
+std::vector<std::size_t> repeat_candidates(const KeyList& list, std::span<const std::uint32_t> row_numbers) {
     std::vector<bool> has_own_key(row_numbers.size());
     for (const Membership& m : list.memberships)
         if (list.keys[m.key].member_count < 2) has_own_key[m.member] = true;
@@ -156,9 +156,9 @@ DuplicateFinder::DuplicateFinder(std::span<const Row> rows, const ColumnMapping&
 
 void DuplicateFinder::add(const Contact& c, std::uint64_t row_number) {
     const auto member = static_cast<std::uint32_t>(row_numbers_.size());
-    row_numbers_.push_back(row_number);
+    row_numbers_.push_back(static_cast<std::uint32_t>(row_number));
     names_.append(display_view(c, scratch_));
-    name_ends_.push_back(names_.size());
+    name_ends_.push_back(static_cast<std::uint32_t>(names_.size()));
     list_.add_base_keys(c, member);
 }
 
