@@ -170,6 +170,7 @@ std::string_view DuplicateFinder::name_of(std::size_t member) const {
 DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnMapping& mapping) && {
     DuplicateReport report;
     KeyList& list = list_;
+    list.file_waiting();
     report.exact_repeats = repeats_among(rows, repeat_candidates(list, row_numbers_));
     const std::size_t base_count = list.keys.size();
     add_combined_keys(list, [&](std::size_t member) { return name_of(member); });
