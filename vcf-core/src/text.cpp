@@ -176,9 +176,11 @@ std::optional<std::string> phone_key(std::string_view text) {
 }
 
 bool has_phone_key(std::string_view text) {
+    // Done once there are enough digits: most numbers have a few more.
     std::size_t digits = 0;
-    for (const char c : text) digits += c >= '0' && c <= '9';
-    return digits >= limits::min_phone_digits;
+    for (const char c : text)
+        if (c >= '0' && c <= '9' && ++digits == limits::min_phone_digits) return true;
+    return false;
 }
 
 bool has_valid_phone(const Contact& contact) {

@@ -1,5 +1,8 @@
 #include "vcf_core/unicode.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include <unicode/casemap.h>
 #include <unicode/uchar.h>
 
@@ -56,7 +59,17 @@ namespace {
 // changes both: a text whose every character maps to itself is left as it
 // is, and most texts of other scripts skip the full mapping.
 bool lower_case_changes(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    std::size_t i = 0;
+    // Eight ASCII bytes a step, as long as they come: adding 63 carries a
+    // byte from 'A' on into its high bit, adding 37 one from '[' on.
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x80 * ones) != 0) break;
+        if (((word + 63 * ones) & ~(word + 37 * ones) & 0x80 * ones) != 0) return true;
+    }
+    while (i < text.size()) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
             if (b >= 'A' && b <= 'Z') return true;

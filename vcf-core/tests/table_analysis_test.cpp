@@ -39,8 +39,9 @@ const std::vector<Case> cases = {
     {"first and last names from the full name", {{"Anna  Maria Schmidt", "555 0100"}, {"Anna Maria", "5550100"}}},
 };
 
-std::vector<ContactPreview> expected_previews(std::span<const Row> rows, const DuplicateGroup& group) {
-    const MappedRows mapped = rows_to_contacts(rows, mapping);
+std::vector<ContactPreview> expected_previews(std::span<const Row> rows, const DuplicateGroup& group,
+                                              const ColumnMapping& mapped_as = mapping) {
+    const MappedRows mapped = rows_to_contacts(rows, mapped_as);
     std::vector<ContactPreview> previews;
     for (const std::uint64_t row : group.rows)
         for (const ContactRow& c : mapped.contacts)
@@ -67,6 +68,30 @@ TEST(AnalyzeTable, ShownContactsAreBuiltAfreshFromTheirRows) {
         EXPECT_EQ(both.analysis.preview, first_previews(mapped.contacts, limits::max_previews)) << c.what;
         EXPECT_EQ(both.analysis.contacts_found, mapped.contacts.size()) << c.what;
     }
+}
+
+// The pass builds no organization, which no analysis reads: every shown
+// contact still has its own.
+TEST(AnalyzeTable, ShownContactsKeepTheirOrganizations) {
+    const ColumnMapping with_organization{{0, K::full_name}, {1, K::phone}, {2, K::organization}, {3, K::note}};
+    const std::vector<Case> organized = {
+        {"shared phone, two organizations", {{"Anna", "555 0100", "Acme", "first"}, {"Boris", "555 0100", "Globex"}}},
+        {"an organization alone", {{"", "", "Acme"}, {"Anna", "555 0100", "Acme"}, {"Anna", "5550100", ""}}},
+        {"organization from a later row", {{"Anna", "555 0100"}, {"Anna", "555 0100", "Acme", "x"}}},
+    };
+    for (const Case& c : organized) {
+        const std::vector<Row> rows = with_header(c.data);
+        const TableAnalysis both = analyze_table(rows, with_organization);
+        const MappedRows mapped = rows_to_contacts(rows, with_organization);
+        EXPECT_EQ(both.analysis.preview, first_previews(mapped.contacts, limits::max_previews)) << c.what;
+        ASSERT_FALSE(both.duplicates.groups.empty()) << c.what;
+        for (const DuplicateGroup& group : both.duplicates.groups)
+            EXPECT_EQ(group.contacts, expected_previews(rows, group, with_organization)) << c.what;
+        EXPECT_EQ(both.analysis, analyze_mapping(rows, with_organization)) << c.what;
+        EXPECT_EQ(both.duplicates, analyze_duplicates(rows, with_organization)) << c.what;
+    }
+    EXPECT_EQ(analyze_table(with_header(organized[0].data), with_organization).analysis.preview[1].organization,
+              "Globex");
 }
 
 TEST(AnalyzeTable, FindsTheGroupsOfTheCases) {

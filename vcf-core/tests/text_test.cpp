@@ -314,6 +314,27 @@ TEST(Unicode, LowerCaseAgreesWithIcuEverywhere) {
     }
 }
 
+// Long ASCII texts are looked at eight bytes a step: every byte, at every
+// place of such a step and past the last one, is lowered as itself.
+TEST(Unicode, LowerCaseOfEveryAsciiByteInALongText) {
+    const std::string plain = "abcdefghijklmnopqrs";
+    for (std::size_t at = 0; at < plain.size(); ++at)
+        for (int b = 1; b < 0x80; ++b) {
+            std::string text = plain;
+            text[at] = static_cast<char>(b);
+            std::string expected = text;
+            if (b >= 'A' && b <= 'Z') expected[at] = static_cast<char>(b + 32);
+            ASSERT_EQ(to_lower(text), expected) << at << " " << b;
+            std::string tail = "X" + text;
+            lower_from(tail, 1);
+            ASSERT_EQ(tail, "X" + expected) << at << " " << b;
+        }
+    EXPECT_EQ(to_lower("abcdefgh\xD0\x96"
+                       "ABCDEFGH"),
+              "abcdefgh\xD0\xB6"
+              "abcdefgh");
+}
+
 // The byte tests that spare most texts the call decide right for every
 // code point at either end.
 TEST(Unicode, TrimAgreesWithWhiteSpaceForEveryCodePoint) {

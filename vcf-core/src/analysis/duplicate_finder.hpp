@@ -32,9 +32,10 @@ private:
     std::string_view name_of(std::size_t member) const;
 
     KeyList list_;
-    std::vector<std::uint64_t> row_numbers_;  // by member, ascending
+    // 32 bits, as the member numbers: half the memory to fill.
+    std::vector<std::uint32_t> row_numbers_;  // by member, ascending
     std::string names_;                       // each member's display name, one after another
-    std::vector<std::size_t> name_ends_;
+    std::vector<std::uint32_t> name_ends_;
     std::string scratch_;
 };
 

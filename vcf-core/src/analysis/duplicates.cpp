@@ -31,7 +31,7 @@ std::string_view display_view(const Contact& c, std::string& scratch) {
 bool may_pair(const KeyList& list, const Membership& base, bool name_has_bar) {
     const Key& key = list.keys[base.key];
     if (key.member_count >= 2) return true;
-    return key.reason == MatchReason::email && (name_has_bar || list.text_of(key).find('|') != std::string_view::npos);
+    return key.reason == MatchReason::email && (name_has_bar || key.email_has_bar);
 }
 
 // Files the combined keys, in a second pass and only where they may pair:
@@ -70,16 +70,16 @@ std::vector<std::uint32_t> shared_keys_in_order(const KeyList& list, std::size_t
         if (list.keys[k].member_count >= 2) (k < base_count ? base : combined).push_back(k);
     std::vector<std::uint32_t> order;
     order.reserve(base.size() + combined.size());
-    auto first_member = [&](std::uint32_t k) { return list.keys[k].first_member; };
+    auto first_member = [&](std::uint32_t k) { return list.first_of(list.keys[k]).member; };
     std::ranges::merge(base, combined, std::back_inserter(order), {}, first_member, first_member);
     return order;
 }
 
-// The shown text of the key's first occurrence; `c` is its first member.
-std::string shown_text(const Key& key, const Contact& c) {
-    const std::string& base = is_phone_reason(key.reason)
-                                  ? (key.source == 0 ? c.phone : c.phones[key.source - 1].number)
-                                  : (key.source == 0 ? c.email : c.emails[key.source - 1]);
+// The shown text of the key's first occurrence, from `c`'s phone or e-mail
+// number `source`; `c` is its first member.
+std::string shown_text(const Key& key, std::uint32_t source, const Contact& c) {
+    const std::string& base = is_phone_reason(key.reason) ? (source == 0 ? c.phone : c.phones[source - 1].number)
+                                                          : (source == 0 ? c.email : c.emails[source - 1]);
     if (key.reason == MatchReason::phone || key.reason == MatchReason::email) return base;
     return display_name(c) + " / " + base;
 }
@@ -115,7 +115,7 @@ MemberLists member_lists(const KeyList& list, std::span<const std::uint32_t> key
 // contact. Equal rows give equal contacts and so the same keys: a contact
 // that is the only member of one of its keys repeats no row, and any row
 // that it repeats is itself a contact with the same keys.
-std::vector<std::size_t> repeat_candidates(const KeyList& list, std::span<const std::uint64_t> row_numbers) {
+std::vector<std::size_t> repeat_candidates(const KeyList& list, std::span<const std::uint32_t> row_numbers) {
     std::vector<bool> has_own_key(row_numbers.size());
     for (const Membership& m : list.memberships)
         if (list.keys[m.key].member_count < 2) has_own_key[m.member] = true;
@@ -149,13 +149,16 @@ DuplicateFinder::DuplicateFinder(std::span<const Row> rows, const ColumnMapping&
     const std::size_t data_rows = rows.empty() ? 0 : rows.size() - 1;
     row_numbers_.reserve(data_rows);
     name_ends_.reserve(data_rows);
+    // Room never written to costs no memory, while outgrowing it copies
+    // every name: a first and last name take about 20 bytes.
+    names_.reserve(32 * data_rows);
 }
 
 void DuplicateFinder::add(const Contact& c, std::uint64_t row_number) {
     const auto member = static_cast<std::uint32_t>(row_numbers_.size());
-    row_numbers_.push_back(row_number);
+    row_numbers_.push_back(static_cast<std::uint32_t>(row_number));
     names_.append(display_view(c, scratch_));
-    name_ends_.push_back(names_.size());
+    name_ends_.push_back(static_cast<std::uint32_t>(names_.size()));
     list_.add_base_keys(c, member);
 }
 
@@ -167,6 +170,7 @@ std::string_view DuplicateFinder::name_of(std::size_t member) const {
 DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnMapping& mapping) && {
     DuplicateReport report;
     KeyList& list = list_;
+    list.file_waiting();
     report.exact_repeats = repeats_among(rows, repeat_candidates(list, row_numbers_));
     const std::size_t base_count = list.keys.size();
     add_combined_keys(list, [&](std::size_t member) { return name_of(member); });
@@ -198,7 +202,8 @@ DuplicateReport DuplicateFinder::report(std::span<const Row> rows, const ColumnM
             std::vector<ContactPreview> previews;
             previews.reserve(members.size());
             for (const std::size_t m : members) previews.push_back(contact_preview(contact_of(m), row_numbers_[m]));
-            report.groups.push_back(DuplicateGroup{key.reason, shown_text(key, contact_of(key.first_member)),
+            const Membership& first = list.first_of(key);
+            report.groups.push_back(DuplicateGroup{key.reason, shown_text(key, first.source, contact_of(first.member)),
                                                    group_rows, std::move(previews)});
         } else report.limited = true;
         accepted.push_back(std::move(group_rows));

@@ -50,7 +50,7 @@ public:
     template <typename Same>
     std::uint32_t find_or_add(std::uint64_t full_hash, std::uint32_t item, Same same) {
         if (4 * (filed_ + 1) > 3 * slots_.size()) grow();
-        const auto hash = static_cast<std::uint32_t>(full_hash ^ (full_hash >> 32));
+        const std::uint32_t hash = short_hash(full_hash);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
@@ -62,6 +62,14 @@ public:
             if (slot.hash == hash && same(slot.item)) return slot.item;
         }
     }
+
+    // The part of a hash that the slots keep.
+    static std::uint32_t short_hash(std::uint64_t full_hash) {
+        return static_cast<std::uint32_t>(full_hash ^ (full_hash >> 32));
+    }
+    // Asks for the slot where the search for an item of this short hash
+    // starts, so that it is at hand when the search is made.
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
 
 private:
     static constexpr std::uint32_t empty = UINT32_MAX;

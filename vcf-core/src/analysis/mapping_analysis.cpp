@@ -3,6 +3,7 @@
 
 #include "analysis/cells.hpp"
 #include "analysis/mapping_tally.hpp"
+#include "byte_search.hpp"
 #include "vcf_core/analysis.hpp"
 #include "vcf_core/phone_email.hpp"
 #include "vcf_core/text.hpp"
@@ -21,8 +22,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // ASCII digits only; each 'e' is checked against its neighbours.
 bool has_exponent_shape(std::string_view cell) {
     const std::size_t n = cell.size();
-    for (std::size_t j = 1; j + 1 < n; ++j) {
-        if (cell[j] != 'e' && cell[j] != 'E') continue;
+    if (n < 3) return false;
+    for (std::size_t j = find_either(cell, 1, 'e', 'E'); j + 1 < n; j = find_either(cell, j + 1, 'e', 'E')) {
         const bool before = is_digit(cell[j - 1]) ||
                             (j >= 2 && (cell[j - 1] == '.' || cell[j - 1] == ',') && is_digit(cell[j - 2]));
         const bool after = is_digit(cell[j + 1]) ||
@@ -102,7 +103,8 @@ void MappingTally::Tally::record(std::uint64_t row_number) {
 MappingTally::MappingTally(const ColumnMapping& mapping)
     : mapping_(mapping),
       email_columns_(columns_of(mapping, ColumnKind::email)),
-      phone_columns_(columns_of(mapping, ColumnKind::phone)) {}
+      phone_columns_(columns_of(mapping, ColumnKind::phone)),
+      preview_builder_(mapping) {}
 
 void MappingTally::add(const Contact& c, const Row& row, std::uint64_t row_number) {
     ++contacts_;
@@ -111,7 +113,8 @@ void MappingTally::add(const Contact& c, const Row& row, std::uint64_t row_numbe
 
     if (has_refused_email(c, row, email_columns_)) invalid_email_.record(row_number);
     if (has_refused_cell(row, phone_columns_, is_suspicious_phone)) suspicious_phone_.record(row_number);
-    if (preview_.size() < limits::max_previews) preview_.push_back(contact_preview(c, row_number));
+    if (preview_.size() < limits::max_previews)
+        preview_.push_back(contact_preview(preview_builder_.build(row), row_number));
 }
 
 AnalysisReport MappingTally::report(std::uint64_t data_rows, std::uint64_t skipped) && {
