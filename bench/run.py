@@ -122,6 +122,18 @@ MEMORY_BASE, MEMORY_PER_INPUT = 24 * MIB, 4
 
 
 def commands(build, inputs, runs):
+    # Every run on one processor, kept busy by the runs themselves: on a
+    # virtual machine a processor woken from idle runs its first milliseconds
+    # slower, which would fall on whichever call the scheduler put there.
+    allowed = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {max(allowed)})
+    try:
+        measure_commands(build, inputs, runs)
+    finally:
+        os.sched_setaffinity(0, allowed)
+
+
+def measure_commands(build, inputs, runs):
     invoke = os.path.join(build, "zelvo-invoke")
     out_dir = tempfile.mkdtemp(prefix="zelvo-bench-")
     print("\nwhole commands through zelvo-invoke: medians of %d runs; CPU = user + system;"
