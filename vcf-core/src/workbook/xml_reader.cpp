@@ -128,15 +128,19 @@ std::optional<std::string_view> XmlReader::attribute(std::string_view name) cons
 }
 
 std::string XmlReader::attribute_text(std::string_view name) const {
-    std::string out;
-    if (const auto raw = attribute(name)) {
-        if (find_either(*raw, 0, '&', '\r') == raw->size()) return std::string(*raw);  // nothing to resolve
-        if (!xml_unescape(*raw, out)) {
-            out.clear();
-            append_literal(*raw, out);
-        }
+    std::string room;
+    return std::string(attribute_text(name, room));
+}
+
+std::string_view XmlReader::attribute_text(std::string_view name, std::string& room) const {
+    const auto raw = attribute(name);
+    if (!raw) return {};
+    if (find_either(*raw, 0, '&', '\r') == raw->size()) return *raw;  // nothing to resolve
+    if (!xml_unescape(*raw, room)) {
+        room.clear();
+        append_literal(*raw, room);
     }
-    return out;
+    return room;
 }
 
 XmlReader::Token XmlReader::next() {
