@@ -31,7 +31,9 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 // Moves `i` past the name that starts there; `local` is its part after the last colon.
-std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_view& local) {
+// Inlined where it is called: every tag and attribute has a name, most a byte or two long.
+[[gnu::always_inline]] inline std::string_view scan_name(std::string_view doc, std::size_t& i,
+                                                         std::string_view& local) {
     const std::size_t start = i;
     std::size_t local_start = i;
     for (; i < doc.size() && !ends_name(doc[i]); ++i)
