@@ -106,6 +106,15 @@ __attribute__((target("ssse3"))) bool is_valid_blocks(const unsigned char* p, st
         previous = in;
     };
     std::size_t i = 0;
+    // An ASCII start holds no error and leaves no sequence open: passed over 64 bytes a step. Only the
+    // start, so that text mixing scripts meets no branch that goes either way.
+    for (; n - i >= 64; i += 64) {
+        const auto* at = reinterpret_cast<const __m128i*>(p + i);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        if (out) std::memcpy(out + i, p + i, 64);
+    }
     for (; n - i >= 16; i += 16) {
         const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), in);

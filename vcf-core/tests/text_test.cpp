@@ -200,6 +200,41 @@ TEST(Utf8, ValidityAcrossAsciiRuns) {
     }
 }
 
+// An ASCII start is passed over 64 bytes a step: what follows it, at each offset around those
+// steps, is still checked, and copied whole.
+TEST(Utf8, ValidityAfterLongAsciiStarts) {
+    struct Case {
+        std::string_view tail;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\xD0\x96", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xFF", false},
+        {"\x80", false},
+        {"\xE2\x82", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xE2\x82"
+         "a",
+         false},
+    };
+    for (const std::size_t run : {63, 64, 65, 127, 128, 129, 191, 200, 256}) {
+        for (const Case& c : cases) {
+            for (const std::string_view after : {"", "b", "0123456789abcdef0123456789abcdef0123456789abcdef"}) {
+                const std::string text = std::string(run, 'a') + std::string(c.tail) + std::string(after);
+                EXPECT_EQ(utf8::is_valid(text), c.valid) << run << testing::PrintToString(text);
+                std::string copy = "old";
+                EXPECT_EQ(utf8::copy_if_valid(text, copy), c.valid) << run;
+                if (c.valid) {
+                    EXPECT_EQ(copy, text) << run;
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 // Well-formed UTF-8 byte sequences as the Unicode Standard's table lists them.

@@ -175,7 +175,7 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
     XmlReader xml(**text);
     bool in_data = false;
     std::uint64_t row = 0, next_row = 0, next_col = 0;
-    std::string type, value;  // of the cell at hand, their room kept from cell to cell
+    std::string type_room, value;  // of the cell at hand, their room kept from cell to cell
     for (Token token; (token = xml.next()) != Token::done;) {
         if (token == Token::end && xml.name() == "sheetData") in_data = false;
         if (token != Token::start) continue;
@@ -206,7 +206,7 @@ Result<void> read_xlsx_sheet(XlsxBook& book, std::size_t index, SheetGrid& grid)
             return std::unexpected(damaged("invalid cell reference in " + part));
         if (col >= max_sheet_col) return std::unexpected(damaged("invalid cell reference in " + part));
         next_col = col + 1;
-        type = xml.attribute_text("t");
+        const std::string_view type = xml.attribute_text("t", type_room);
         value.clear();
         bool has_value = false;
         for (std::size_t depth = 1; depth > 0;) {

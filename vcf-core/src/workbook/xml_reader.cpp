@@ -31,7 +31,9 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 // Moves `i` past the name that starts there; `local` is its part after the last colon.
-std::string_view scan_name(std::string_view doc, std::size_t& i, std::string_view& local) {
+// Inlined where it is called: every tag and attribute has a name, most a byte or two long.
+[[gnu::always_inline]] inline std::string_view scan_name(std::string_view doc, std::size_t& i,
+                                                         std::string_view& local) {
     const std::size_t start = i;
     std::size_t local_start = i;
     for (; i < doc.size() && !ends_name(doc[i]); ++i)
@@ -128,15 +130,19 @@ std::optional<std::string_view> XmlReader::attribute(std::string_view name) cons
 }
 
 std::string XmlReader::attribute_text(std::string_view name) const {
-    std::string out;
-    if (const auto raw = attribute(name)) {
-        if (find_either(*raw, 0, '&', '\r') == raw->size()) return std::string(*raw);  // nothing to resolve
-        if (!xml_unescape(*raw, out)) {
-            out.clear();
-            append_literal(*raw, out);
-        }
+    std::string room;
+    return std::string(attribute_text(name, room));
+}
+
+std::string_view XmlReader::attribute_text(std::string_view name, std::string& room) const {
+    const auto raw = attribute(name);
+    if (!raw) return {};
+    if (find_either(*raw, 0, '&', '\r') == raw->size()) return *raw;  // nothing to resolve
+    if (!xml_unescape(*raw, room)) {
+        room.clear();
+        append_literal(*raw, room);
     }
-    return out;
+    return room;
 }
 
 XmlReader::Token XmlReader::next() {

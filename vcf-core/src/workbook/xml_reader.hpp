@@ -30,6 +30,8 @@ public:
     std::optional<std::string_view> attribute(std::string_view name) const;
     // The same, with references resolved and line ends as LF; empty when absent.
     std::string attribute_text(std::string_view name) const;
+    // The same as a view: of the document when there is nothing to resolve, else of `room`.
+    std::string_view attribute_text(std::string_view name, std::string& room) const;
     // Text of the current text token (character data or CDATA), references resolved and
     // line ends as LF; valid until the next token.
     std::string_view text() const { return text_view_; }
