@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/first_seen.hpp"
 #include "ascii.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/utf8.hpp"
@@ -231,49 +232,25 @@ void shared_strings_xml(const std::vector<std::string_view>& strings, std::size_
     out += "</sst>";
 }
 
-// The distinct texts in order of first use. Open addressing over slots of a
-// hash and an index: a look-up touches one slot, and texts are compared only
-// where the hashes agree. The slots grow with the distinct texts, not with
-// the cells, so they stay few enough to be found in the cache.
+// The distinct texts in order of first use. Texts are compared only where
+// their hashes agree, and the table grows with the distinct texts, not with
+// the cells, so that its slots stay few enough to be found in the cache.
 class SharedStrings {
 public:
-    explicit SharedStrings(std::size_t most) { strings_.reserve(most); }
+    explicit SharedStrings(std::size_t most) : seen_(first_room) { strings_.reserve(most); }
 
     std::uint32_t index_of(std::string_view text) {
-        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
-        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-            Slot& slot = slots_[i];
-            if (slot.index_plus_one == 0) {
-                strings_.push_back(text);
-                slot = {hash, static_cast<std::uint32_t>(strings_.size())};
-                if (strings_.size() * 3 > slots_.size() * 2) grow();
-                return static_cast<std::uint32_t>(strings_.size() - 1);
-            }
-            if (slot.hash == hash && strings_[slot.index_plus_one - 1] == text) return slot.index_plus_one - 1;
-        }
+        const auto next = static_cast<std::uint32_t>(strings_.size());
+        const std::uint32_t index = seen_.find_or_add(text_hash(text), next,
+                                                      [&](std::uint32_t earlier) { return strings_[earlier] == text; });
+        if (index == next) strings_.push_back(text);
+        return index;
     }
     const std::vector<std::string_view>& strings() const { return strings_; }
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t index_plus_one = 0;  // 0: free
-    };
-
-    std::size_t mask() const { return slots_.size() - 1; }
-
-    // Twice the slots, each filed again by the hash it keeps.
-    void grow() {
-        const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
-        for (const Slot& slot : old) {
-            if (slot.index_plus_one == 0) continue;
-            std::size_t i = slot.hash & mask();
-            while (slots_[i].index_plus_one != 0) i = (i + 1) & mask();
-            slots_[i] = slot;
-        }
-    }
-
-    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    static constexpr std::size_t first_room = 768;  // 1024 slots
+    FirstSeen seen_;
     std::vector<std::string_view> strings_;
 };
 
