@@ -149,7 +149,8 @@ private:
 
 // The reader proper, on valid UTF-8.
 Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
-    const auto line_too_long = std::unexpected(CoreError::vcf_line_too_long(limits::max_vcf_line_chars));
+    // Made only when it is the answer: most texts have no line too long.
+    const auto line_too_long = [] { return std::unexpected(CoreError::vcf_line_too_long(limits::max_vcf_line_chars)); };
     std::vector<Contact> contacts;
     // Room for as many cards as the text can hold, so the list is never moved while it grows:
     // a card takes two lines, BEGIN:VCARD and END:VCARD, of eleven and nine characters.
@@ -174,7 +175,7 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
             if (has_content(card)) {
                 if (contacts.size() - 1 == limits::max_contacts) {
                     // A line too long anywhere, even further on, fails the text as that.
-                    if (reader.any_too_long()) return line_too_long;
+                    if (reader.any_too_long()) return line_too_long();
                     return std::unexpected(CoreError::too_many_contacts(limits::max_contacts));
                 }
             } else {
@@ -191,7 +192,7 @@ Result<std::vector<Contact>> parse_valid_text(std::string_view text) {
         }
         if (open) filler.line(contacts.back(), line);
     }
-    if (reader.any_too_long()) return line_too_long;
+    if (reader.any_too_long()) return line_too_long();
     if (open) contacts.pop_back();
     return contacts;  // a card without END:VCARD is dropped
 }
