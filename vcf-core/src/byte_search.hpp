@@ -15,10 +15,16 @@
 
 namespace vcf_core {
 
-// The position of the first of `bytes` in `text` from `from`, or the size of
-// `text` when there is none.
-template <class... Bytes>
-inline std::size_t find_any(std::string_view text, std::size_t from, Bytes... bytes) {
+// The position of the first byte in `text` from `from` that is one of
+// `bytes` or, when `Below` is not 0, below `Below`; the size of `text` when
+// there is none.
+template <unsigned char Below, class... Bytes>
+inline std::size_t find_below_or_any(std::string_view text, std::size_t from, Bytes... bytes) {
+    static_assert(Below <= 0x80, "the word-wide test holds for bytes below 0x80");
+    const auto below = [](char c) {
+        if constexpr (Below > 0) return static_cast<unsigned char>(c) < Below;
+        return false;
+    };
     const char* const t = text.data();
     const std::size_t n = text.size();
     std::size_t r = from;
@@ -27,6 +33,10 @@ inline std::size_t find_any(std::string_view text, std::size_t from, Bytes... by
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + r));
         __m128i match = _mm_setzero_si128();
         ((match = _mm_or_si128(match, _mm_cmpeq_epi8(block, _mm_set1_epi8(bytes)))), ...);
+        if constexpr (Below > 0) {
+            const __m128i lowest = _mm_min_epu8(block, _mm_set1_epi8(static_cast<char>(Below - 1)));
+            match = _mm_or_si128(match, _mm_cmpeq_epi8(lowest, block));
+        }
         const int hit = _mm_movemask_epi8(match);
         if (hit) return r + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
     }
@@ -42,12 +52,20 @@ inline std::size_t find_any(std::string_view text, std::size_t from, Bytes... by
                 const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(b));
                 return (x - ones) & ~x & highs;
             };
-            const std::uint64_t hit = (flags(bytes) | ...);
+            std::uint64_t hit = (flags(bytes) | ... | 0);
+            if constexpr (Below > 0) hit |= (word - ones * Below) & ~word & highs;
             if (hit) return r + static_cast<std::size_t>(std::countr_zero(hit) / 8);
         }
     }
-    while (r < n && ((t[r] != bytes) && ...)) ++r;
+    while (r < n && !below(t[r]) && ((t[r] != bytes) && ...)) ++r;
     return r;
+}
+
+// The position of the first of `bytes` in `text` from `from`, or the size of
+// `text` when there is none.
+template <class... Bytes>
+inline std::size_t find_any(std::string_view text, std::size_t from, Bytes... bytes) {
+    return find_below_or_any<0>(text, from, bytes...);
 }
 
 inline std::size_t find_either(std::string_view text, std::size_t from, char a, char b) {

@@ -4,7 +4,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "analysis/first_seen.hpp"
 #include "ascii.hpp"
+#include "byte_search.hpp"
 #include "vcf_core/table.hpp"
 #include "vcf_core/utf8.hpp"
 
@@ -224,9 +224,12 @@ void shared_strings_xml(const std::vector<std::string_view>& strings, std::size_
     out += R"(" uniqueCount=")";
     append_number(out, strings.size());
     out += R"(">)";
-    for (std::string_view s : strings) {
+    // The texts lie wherever their contacts are: each is asked for a few ahead.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t k = 0; k < strings.size(); ++k) {
+        if (k + ahead < strings.size()) __builtin_prefetch(strings[k + ahead].data());
         out += R"(<si><t xml:space="preserve">)";
-        append_escaped(out, s);
+        append_escaped(out, strings[k]);
         out += "</t></si>";
     }
     out += "</sst>";
@@ -239,14 +242,16 @@ class SharedStrings {
 public:
     explicit SharedStrings(std::size_t most) : seen_(first_room) { strings_.reserve(most); }
 
-    std::uint32_t index_of(std::string_view text) {
+    // `hash` is text_hash(text).
+    std::uint32_t index_of(std::string_view text, std::uint64_t hash) {
         const auto next = static_cast<std::uint32_t>(strings_.size());
-        const std::uint32_t index = seen_.find_or_add(text_hash(text), next,
+        const std::uint32_t index = seen_.find_or_add(hash, next,
                                                       [&](std::uint32_t earlier) { return strings_[earlier] == text; });
         if (index == next) strings_.push_back(text);
         return index;
     }
     const std::vector<std::string_view>& strings() const { return strings_; }
+    void prefetch(std::uint64_t hash) const { seen_.prefetch(FirstSeen::short_hash(hash)); }
 
 private:
     static constexpr std::size_t first_room = 768;  // 1024 slots
@@ -397,35 +402,18 @@ std::size_t display_width(std::string_view line) {
 }
 
 void append_escaped(std::string& out, std::string_view text) {
-    // The bytes that may stand for more than themselves; runs of all others are copied whole.
-    static constexpr auto special = [] {
-        std::array<bool, 256> table{};
-        for (std::size_t b = 0; b < 0x20; ++b) table[b] = b != '\t' && b != '\n';
-        for (const char c : std::string_view("&<>\"_\xEF")) table[static_cast<unsigned char>(c)] = true;
-        return table;
-    }();
-    // Whether eight bytes hold one of those: any below a blank (tab and line
-    // feed too, which then go byte by byte) or one of the seven.
-    const auto may_hold_special = [](std::uint64_t word) {
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t highs = 0x8080808080808080u;
-        const auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
-        bool found = ((word - ones * 0x20) & ~word & highs) != 0;
-        for (const char c : std::string_view("&<>\"_\xEF"))
-            found = found || has_zero(word ^ (ones * static_cast<unsigned char>(c)));
-        return found;
+    // The bytes that may stand for more than themselves, found sixteen at a
+    // time: the controls (tab and line feed among them, which stay), the
+    // markup's own, '_' and the lead byte of U+FFFE and U+FFFF. The runs
+    // between them are copied whole.
+    const auto next = [&](std::size_t from) {
+        return find_below_or_any<0x20>(text, from, '&', '<', '>', '"', '_', '\xEF');
     };
     const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Eight bytes at a time over runs that are copied whole.
-        for (std::uint64_t word; text.size() - i >= 8; i += 8) {
-            std::memcpy(&word, text.data() + i, 8);
-            if (may_hold_special(word)) break;
-        }
-        if (i == text.size()) break;
+    for (std::size_t i = next(0); i < text.size(); i = next(i + 1)) {
         const unsigned char byte = byte_at(i);
-        if (!special[byte]) continue;
+        if (byte == '\t' || byte == '\n') continue;
         // A literal "_xHHHH_" keeps its underscore as _x005F_; any other '_' is itself.
         if (byte == '_' &&
             !(i + 6 < text.size() && text[i + 1] == 'x' && hex_value(text[i + 2]) >= 0 && hex_value(text[i + 3]) >= 0 &&
@@ -474,6 +462,7 @@ std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet) {
     // widths, and note where each cell goes.
     std::vector<std::size_t> widths(sheet.columns, 0);
     SharedStrings strings(sheet.most_cells);
+    std::vector<std::uint64_t> hashes;
     CellPlaces cells;
     cells.columns.reserve(sheet.most_cells);
     cells.ids.reserve(sheet.most_cells);
@@ -481,11 +470,17 @@ std::expected<std::string, std::string> write_workbook(const MadeSheet& sheet) {
     for (std::size_t r = 0; r < sheet.rows; ++r) {
         const Cells& row = sheet.row(r);
         if (row.size() > sheet.columns) return std::unexpected(std::string("a row is longer than the sheet is wide"));
+        // The row's table slots are asked for before the first is looked at.
+        hashes.resize(row.size());
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            hashes[j] = text_hash(row[j]);
+            strings.prefetch(hashes[j]);
+        }
         for (std::size_t j = 0; j < row.size(); ++j) {
             const std::string_view text = row[j];
             if (text.empty()) continue;
             const std::size_t known = strings.strings().size();
-            cells.ids.push_back(strings.index_of(text));
+            cells.ids.push_back(strings.index_of(text, hashes[j]));
             cells.columns.push_back(static_cast<std::uint16_t>(j));
             cells.last_row = r;
             cells.last_column = std::max(cells.last_column, j);
