@@ -45,7 +45,11 @@ Result<std::string> contacts_to_csv(const std::vector<Contact>& contacts) {
 
     std::string out = "\xEF\xBB\xBF";
     append_record(out, layout->headers, false);
-    for (const Contact& contact : contacts) append_record(out, contact_row_views(*layout, contact), true);
+    std::vector<std::string_view> row;
+    for (const Contact& contact : contacts) {
+        contact_row_views(*layout, contact, row);
+        append_record(out, row, true);
+    }
     return out;
 }
 

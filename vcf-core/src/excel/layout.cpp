@@ -55,8 +55,8 @@ Result<ContactTableLayout> contact_table_layout(const std::vector<Contact>& cont
     return layout;
 }
 
-std::vector<std::string_view> contact_row_views(const ContactTableLayout& layout, const Contact& c) {
-    std::vector<std::string_view> values;
+void contact_row_views(const ContactTableLayout& layout, const Contact& c, std::vector<std::string_view>& values) {
+    values.clear();
     values.reserve(layout.headers.size());
     for (const std::string* text :
          {&c.first_name, &c.last_name, &c.full_name, &c.phone, &c.email, &c.organization, &c.note})
@@ -69,11 +69,11 @@ std::vector<std::string_view> contact_row_views(const ContactTableLayout& layout
     }
     values.insert(values.end(), c.emails.begin(), c.emails.end());
     if (values.size() < layout.headers.size()) values.resize(layout.headers.size());
-    return values;
 }
 
 std::vector<std::string> contact_row_values(const ContactTableLayout& layout, const Contact& c) {
-    const std::vector<std::string_view> views = contact_row_views(layout, c);
+    std::vector<std::string_view> views;
+    contact_row_views(layout, c, views);
     return {views.begin(), views.end()};
 }
 

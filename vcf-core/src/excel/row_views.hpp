@@ -9,8 +9,9 @@
 
 namespace vcf_core {
 
-// The values of `contact_row_values`, viewing the contact's own texts.
-std::vector<std::string_view> contact_row_views(const ContactTableLayout& layout, const Contact& contact);
+// The values of `contact_row_values`, viewing the contact's own texts, put
+// in `values`, whose room is reused from row to row.
+void contact_row_views(const ContactTableLayout& layout, const Contact& contact, std::vector<std::string_view>& values);
 
 // Whether `neutralize_formula` puts an apostrophe before the text.
 bool starts_like_formula(std::string_view text);

@@ -41,7 +41,7 @@ Result<std::string> contacts_to_xlsx(const std::vector<Contact>& contacts) {
             row.assign(layout->headers.begin(), layout->headers.end());
             return row;
         }
-        row = contact_row_views(*layout, contacts[r - 1]);
+        contact_row_views(*layout, contacts[r - 1], row);
         for (std::size_t j = 0; j < row.size(); ++j)
             if (neutralize[j] && starts_like_formula(row[j]))
                 row[j] = neutralized.emplace_back(neutralize_formula(row[j]));
