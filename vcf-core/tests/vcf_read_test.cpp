@@ -348,6 +348,10 @@ TEST(DecodeValue, ReusedDecodedTextGivesWhatAFreshOneGives) {
         {"plain text", plain, 255},
         {"=FF=FE", qp, 255},
         {"", qp, 255},
+        // Cleaned, then trimmed or cut: a part of the cleaned text is kept.
+        {"\\n a\\;b ", plain, 255},
+        {"a\\;bcdef", plain, 3},
+        {"\\,", plain, 255},
     };
     std::string decoded = "left over from before";
     std::string out = "left over too";
@@ -355,6 +359,11 @@ TEST(DecodeValue, ReusedDecodedTextGivesWhatAFreshOneGives) {
         decode_value(c.raw, c.coding, c.limit, out, decoded);
         EXPECT_EQ(out, decode_value(c.raw, c.coding, c.limit)) << c.raw;
     }
+    // The view, in reused texts, reads the same as the decoded copy.
+    std::string room = "left over as well";
+    for (const Case& c : cases)
+        EXPECT_EQ(decoded_view(c.raw, c.coding, c.limit, room, decoded), decode_value(c.raw, c.coding, c.limit))
+            << c.raw;
 }
 
 TEST(SplitParam, KeyUpperValueAsWritten) {

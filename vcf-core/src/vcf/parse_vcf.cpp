@@ -106,13 +106,11 @@ public:
         case Property::n: name(card, raw, coding); break;
         case Property::fn: decode_value(raw, coding, limits::max_name_chars, card.full_name, decoded_); break;
         case Property::tel:
-            // Numbers and addresses are copied on when stored: decoded into one reused text.
-            decode_value(raw, coding, limits::max_note_chars, value_, decoded_);
-            add_phone(card, value_, "");
+            // Numbers and addresses are copied on when stored: filed from a view of the value.
+            add_phone(card, decoded_view(raw, coding, limits::max_note_chars, value_, decoded_), "");
             break;
         case Property::email:
-            decode_value(raw, coding, limits::max_note_chars, value_, decoded_);
-            add_email(card, value_);
+            add_email(card, decoded_view(raw, coding, limits::max_note_chars, value_, decoded_));
             break;
         case Property::org: card.organization = organization(raw, coding); break;
         case Property::note: decode_value(raw, coding, limits::max_note_chars, card.note, decoded_); break;
@@ -143,7 +141,7 @@ private:
     }
 
     std::vector<std::string_view> pieces_;
-    std::string value_;
+    std::string value_;    // a cleaned number or address, or an organization on its way to cleaning
     std::string decoded_;  // a value's decoded octets on their way into `value_` or the card
 };
 

@@ -188,8 +188,8 @@ ValueCoding value_coding(std::span<const std::string_view> pieces) {
     return coding;
 }
 
-void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out,
-                  std::string& decoded) {
+std::string_view decoded_view(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& room,
+                              std::string& decoded) {
     std::string_view value = raw;
     if (coding.quoted_printable) {
         // Nearly every label says UTF-8: no look-up for it.
@@ -204,15 +204,16 @@ void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t l
         decoded = std::move(*word);
         value = decoded;
     }
-    if (is_plain(value)) {
-        out.assign(utf8::prefix(trim(value), limit));
-        return;
-    }
-    std::string cleaned = unescape_and_clean(value);
-    const std::string_view kept = utf8::prefix(trim(cleaned), limit);
-    // Nothing trimmed or cut, as nearly always: the cleaned text itself, not a copy.
-    if (kept.size() == cleaned.size()) out = std::move(cleaned);
-    else out.assign(kept);
+    if (is_plain(value)) return utf8::prefix(trim(value), limit);
+    room = unescape_and_clean(value);
+    return utf8::prefix(trim(room), limit);
+}
+
+void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out,
+                  std::string& decoded) {
+    const std::string_view value = decoded_view(raw, coding, limit, out, decoded);
+    // A cleaned value is in `out` already: kept whole, as nearly always, it is not copied.
+    if (value.data() != out.data() || value.size() != out.size()) out.assign(value);
 }
 
 void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out) {

@@ -28,6 +28,11 @@ void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t l
 void decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& out,
                   std::string& decoded);
 
+// The decoded value as a view: into `raw` or `decoded` when cleaning changes
+// nothing, as nearly always, else into `room`, which holds the cleaned text.
+std::string_view decoded_view(std::string_view raw, const ValueCoding& coding, std::size_t limit, std::string& room,
+                              std::string& decoded);
+
 // quoted_printable_decode into `out`, whose room is reused.
 void quoted_printable_decode(std::string_view octets, std::string& out);
 std::string decode_value(std::string_view raw, const ValueCoding& coding, std::size_t limit);
