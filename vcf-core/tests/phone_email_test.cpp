@@ -75,6 +75,11 @@ TEST(AddPhone, CleansSplitsAndDrops) {
         {"555-0100 x\xE1\xA0\x8E"
          "5",
          "", true, "555-0100 5", ""},  // U+180E is no white space
+        // White space before a cut extension or ';' goes with it, ASCII or not.
+        {"+1 234 567 8901 x5", "", true, "+1 234 567 8901", "5"},
+        {"+7 912\xC2\xA0x5", "", true, "+7 912", "5"},
+        {"555-0100 \xE3\x80\x80;x", "", true, "555-0100", ""},
+        {"555-0100\t\t;ext=5 ", "", true, "555-0100", "5"},
     };
     for (const PhoneCase& c : cases) {
         Contact contact;

@@ -88,6 +88,9 @@ void add_phone(Contact& contact, std::string_view phone, std::string_view extens
     if (found) number = number.substr(0, found->start);
     if (const std::size_t semicolon = number.find(';'); semicolon != std::string_view::npos)
         number = number.substr(0, semicolon);
+    // The blank before a cut extension is dropped anyway; without it the number
+    // is sized as stored, and a short one is kept in the text's own room.
+    number = trim(number);
     // A spreadsheet that showed the number as '7,91235E+10' lost its digits.
     if (has_sci_notation(number) || !has_ascii_digit(number)) return;
 
