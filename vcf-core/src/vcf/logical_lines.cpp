@@ -42,7 +42,8 @@ bool too_long(std::string_view line, std::size_t max_chars) {
 }
 
 // Folded continuations join their line with all leading white space gone.
-std::string_view LineReader::next_unfolded() {
+// It too runs for every line: inlined.
+[[gnu::always_inline]] inline std::string_view LineReader::next_unfolded() {
     const auto continues = [&] { return next_ < text_.size() && (text_[next_] == ' ' || text_[next_] == '\t'); };
     const std::string_view head = next_physical();
     if (!continues()) return head;
