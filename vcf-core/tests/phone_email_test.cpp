@@ -75,6 +75,13 @@ TEST(AddPhone, CleansSplitsAndDrops) {
         {"555-0100 x\xE1\xA0\x8E"
          "5",
          "", true, "555-0100 5", ""},  // U+180E is no white space
+        // The introducer's first letter early, late or last in the text.
+        {"5550100x5", "", true, "5550100", "5"},
+        {"55501001#5", "", true, "55501001", "5"},
+        {"+1 234 567 890 Durchwahl 12", "", true, "+1 234 567 890", "12"},
+        {"+1 234 567 890 12 345 6789 x 12", "", true, "+1 234 567 890 12 345 6789", "12"},
+        {"+1 234 567 890 12 345 6789 \xD0\x94\xD0\xBE\xD0\xB1 3", "", true, "+1 234 567 890 12 345 6789", "3"},
+        {"+1 234 567 890 12 345 6789", "", true, "+1 234 567 890 12 345 6789", ""},
         // White space before a cut extension or ';' goes with it, ASCII or not.
         {"+1 234 567 8901 x5", "", true, "+1 234 567 8901", "5"},
         {"+7 912\xC2\xA0x5", "", true, "+7 912", "5"},

@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,15 +91,29 @@ std::size_t earliest_start(std::string_view text) {
 // Every introducer holds an 'x', a '#', a 'd' or a Cyrillic letter, and no
 // other character folds to those ASCII letters.
 bool may_hold_introducer(std::string_view text) {
-    // One table look-up a byte instead of six comparisons.
+    // Eight bytes at a time: any byte above 0x7F, or one of the five.
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; text.size() - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const auto has_byte = [&](char b) {
+            const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(b));
+            return ((x - ones) & ~x & highs) != 0;
+        };
+        if ((word & highs) != 0 || has_byte('x') || has_byte('X') || has_byte('#') || has_byte('d') || has_byte('D'))
+            return true;
+    }
+    // The last few bytes: one table look-up a byte instead of six comparisons.
     static constexpr auto marks = [] {
         std::array<bool, 256> table{};
         for (std::size_t b = 0x80; b < 0x100; ++b) table[b] = true;
         for (const char c : std::string_view("xX#dD")) table[static_cast<unsigned char>(c)] = true;
         return table;
     }();
-    for (const char c : text)
-        if (marks[static_cast<unsigned char>(c)]) return true;
+    for (; i < text.size(); ++i)
+        if (marks[static_cast<unsigned char>(text[i])]) return true;
     return false;
 }
 
