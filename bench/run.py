@@ -2,8 +2,8 @@
 """run.py BUILD_DIR INPUT_DIR [RUNS]: every figure of the speed targets in
 one run, each beside the bar it must reach. Library work is timed in CPU
 seconds on both sides, ours and the peer's on the same input, as medians of
-RUNS runs. Whole commands run through zelvo-invoke, 2 x RUNS + 1 times each:
-their CPU time (user + system), wall time and peak resident memory. The
+RUNS runs in which the two take turns. Whole commands run through
+zelvo-invoke, 2 x RUNS + 1 times each: their CPU time (user + system), wall time and peak resident memory. The
 window is timed from process start to its first painted frame under Xvfb,
 ours beside the least WebKitGTK program. A benchmark, not a test: it prints
 and always ends with status 0 once everything ran."""
@@ -47,18 +47,29 @@ def child_cpu(cmd, runs):
     return statistics.median(seconds)
 
 
-def ours(build, inputs, runs):
-    """Median seconds of each of our benchmarks, by name."""
+def ours(build, inputs, name):
+    """CPU seconds of one run of our benchmark `name`."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([os.path.join(build, "bench", "zelvo-bench"), inputs,
-                        "--benchmark_repetitions=%d" % runs, "--benchmark_report_aggregates_only=true",
+                        "--benchmark_filter=^%s$" % name, "--benchmark_repetitions=1",
                         "--benchmark_min_time=0.3", "--benchmark_out_format=json",
                         "--benchmark_out=" + out.name],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         report = json.load(open(out.name))
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    return {b["run_name"]: b["cpu_time"] * scale[b["time_unit"]]
-            for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
+    (b,) = [b for b in report["benchmarks"] if b["run_name"] == name and b.get("run_type") == "iteration"]
+    return b["cpu_time"] * scale[b["time_unit"]]
+
+
+def in_turns(runs, *sides):
+    """The median of each side's seconds over `runs` rounds, the sides taking
+    turns within each round: this machine's speed drifts over seconds, and
+    a slow spell must weigh on both sides of a ratio alike."""
+    seconds = [[] for _ in sides]
+    for _ in range(runs):
+        for k, side in enumerate(sides):
+            seconds[k].append(side())
+    return [statistics.median(s) for s in seconds]
 
 
 def check_same(what, mine, theirs, keys):
@@ -274,28 +285,39 @@ def main():
     print("same work checked: cards, phones and e-mails of both vCard files and of the written vCard; "
           "rows and non-empty cells of the XLSX and the XLS")
 
-    our = ours(build, inputs, runs)
+    def mine_of(name):
+        return lambda: ours(build, inputs, name)
+
+    def theirs_of(cmd):
+        # Two runs in one process, the second counted: the first pays for the
+        # imports and the cold caches, as ours pays in its warm-up.
+        return lambda: run_json(cmd + ["2"])["seconds"][-1]
+
     table = Table()
     for version in ["3.0", "2.1"]:
         name = "contacts-%s.vcf" % version.replace(".", "")
         cards = mine[name]["cards"]
-        theirs, _ = peer([os.path.join(bench, "evcard-parse"), files[name]], runs)
-        table.add("parse_vcf vCard " + version, cards / our["parse_vcf/" + version], cards / theirs,
-                  "EVCard", "cards/s", 5)
+        us, them = in_turns(runs, mine_of("parse_vcf/" + version),
+                            theirs_of([os.path.join(bench, "evcard-parse"), files[name]]))
+        table.add("parse_vcf vCard " + version, cards / us, cards / them, "EVCard", "cards/s", 5)
     cards = mine["write_vcf"]["cards"]
-    theirs, _ = peer([os.path.join(bench, "kcontacts-write"), files["contacts-30.vcf"]], runs)
-    table.add("write_vcf", cards / our["write_vcf"], cards / theirs, "KContacts", "cards/s", 30)
-    theirs, _ = peer(openpyxl_peer + ["openpyxl-read", files["contacts.xlsx"]], runs)
-    table.add("read_table XLSX", our["read_table/xlsx"], theirs, "openpyxl read-only", "s", 35, False)
-    theirs = child_cpu(["ssconvert", files["contacts.xlsx"], os.path.join(inputs, "ssconvert-out.csv")], runs)
-    table.add("read_table XLSX", our["read_table/xlsx"], theirs, "ssconvert to CSV", "s", 10, False)
-    theirs, _ = peer(openpyxl_peer + ["xlrd-read", files["contacts.xls"]], runs)
-    table.add("read_table XLS", our["read_table/xls"], theirs, "xlrd", "s", 10, False)
+    us, them = in_turns(runs, mine_of("write_vcf"),
+                        theirs_of([os.path.join(bench, "kcontacts-write"), files["contacts-30.vcf"]]))
+    table.add("write_vcf", cards / us, cards / them, "KContacts", "cards/s", 30)
+    ssconvert = ["ssconvert", files["contacts.xlsx"], os.path.join(inputs, "ssconvert-out.csv")]
+    us, openpyxl, gnumeric = in_turns(runs, mine_of("read_table/xlsx"),
+                                      theirs_of(openpyxl_peer + ["openpyxl-read", files["contacts.xlsx"]]),
+                                      lambda: child_cpu(ssconvert, 1))
+    table.add("read_table XLSX", us, openpyxl, "openpyxl read-only", "s", 35, False)
+    table.add("read_table XLSX", us, gnumeric, "ssconvert to CSV", "s", 10, False)
+    us, them = in_turns(runs, mine_of("read_table/xls"),
+                        theirs_of(openpyxl_peer + ["xlrd-read", files["contacts.xls"]]))
+    table.add("read_table XLS", us, them, "xlrd", "s", 10, False)
     cards = mine["contacts-30.vcf"]["cards"]
-    theirs, _ = peer(openpyxl_peer + ["openpyxl-write", rows_path], runs)
-    table.add("contacts_to_xlsx", cards / our["contacts_to_xlsx"], cards / theirs, "openpyxl write-only",
-              "cards/s", 30)
-    table.add("read_csv MB/s", os.path.getsize(files["contacts.csv"]) / 1e6 / our["read_csv"], None, "-", "MB/s", 800)
+    us, them = in_turns(runs, mine_of("contacts_to_xlsx"), theirs_of(openpyxl_peer + ["openpyxl-write", rows_path]))
+    table.add("contacts_to_xlsx", cards / us, cards / them, "openpyxl write-only", "cards/s", 30)
+    (us,) = in_turns(runs, mine_of("read_csv"))
+    table.add("read_csv MB/s", os.path.getsize(files["contacts.csv"]) / 1e6 / us, None, "-", "MB/s", 800)
     print("\nmedians of %d runs, CPU time; ratio = how many times faster ours is" % runs)
     table.print()
 
