@@ -30,10 +30,11 @@ def run_json(cmd):
     return json.loads(out.strip().splitlines()[-1])
 
 
-def peer(cmd, runs):
-    """Runs a peer that times itself; its median seconds and its counts."""
-    result = run_json(cmd + [str(runs)])
-    return statistics.median(result.pop("seconds")), result
+def peer_counts(cmd):
+    """What a peer that times itself counted in one run."""
+    result = run_json(cmd + ["1"])
+    result.pop("seconds")
+    return result
 
 
 def child_cpu(cmd, runs):
@@ -271,15 +272,15 @@ def main():
     mine = run_json([os.path.join(bench, "zelvo-bench"), "--counts", inputs])
     evcard = {}
     for name in ["contacts-30.vcf", "contacts-21.vcf"]:
-        evcard[name] = peer([os.path.join(bench, "evcard-parse"), files[name]], 1)[1]
+        evcard[name] = peer_counts([os.path.join(bench, "evcard-parse"), files[name]])
         check_same("parse_vcf " + name, mine[name], evcard[name], ["cards", "phones", "emails"])
-    check_same("write_vcf", mine["write_vcf"], peer([os.path.join(bench, "kcontacts-write"),
-                                                     files["contacts-30.vcf"]], 1)[1], ["cards", "phones", "emails"])
+    check_same("write_vcf", mine["write_vcf"], peer_counts([os.path.join(bench, "kcontacts-write"),
+                                                            files["contacts-30.vcf"]]), ["cards", "phones", "emails"])
     openpyxl_peer = [PYTHON, os.path.join(HERE, "peers", "python_peers.py")]
     check_same("read_table xlsx", mine["contacts.xlsx"],
-               peer(openpyxl_peer + ["openpyxl-read", files["contacts.xlsx"]], 1)[1], ["rows", "cells"])
+               peer_counts(openpyxl_peer + ["openpyxl-read", files["contacts.xlsx"]]), ["rows", "cells"])
     check_same("read_table xls", mine["contacts.xls"],
-               peer(openpyxl_peer + ["xlrd-read", files["contacts.xls"]], 1)[1], ["rows", "cells"])
+               peer_counts(openpyxl_peer + ["xlrd-read", files["contacts.xls"]]), ["rows", "cells"])
     rows_path = os.path.join(inputs, "export-rows.json")
     subprocess.run([os.path.join(bench, "zelvo-bench"), "--rows", inputs, rows_path], check=True)
     print("same work checked: cards, phones and e-mails of both vCard files and of the written vCard; "
