@@ -1,8 +1,8 @@
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 #include "ascii.hpp"
+#include "byte_search.hpp"
 #include "vcf/value_coding.hpp"
 #include "vcf_core/charset.hpp"
 #include "vcf_core/text.hpp"
@@ -79,24 +79,11 @@ std::string unescape_and_clean(std::string_view value) {
     return out;
 }
 
-// Whether unescaping or cleaning could change the text.
+// Whether unescaping or cleaning could change the text. The search stops at
+// tab and line feed too, which pass.
 bool is_plain(std::string_view value) {
-    // Eight bytes at a time while none is below 0x20, a backslash or DEL; the
-    // word holding one is looked at byte by byte, where tab and line feed pass.
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
-    const auto has_byte = [](std::uint64_t word, unsigned char b) {
-        const std::uint64_t x = word ^ (ones * b);
-        return ((x - ones) & ~x & highs) != 0;
-    };
-    std::size_t i = 0;
-    for (; value.size() - i >= 8; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, value.data() + i, 8);
-        const bool below_space = ((word - ones * 0x20) & ~word & highs) != 0;
-        if (below_space || has_byte(word, '\\') || has_byte(word, 0x7F)) break;
-    }
-    for (; i < value.size(); ++i)
+    const auto next = [&](std::size_t from) { return find_below_or_any<0x20>(value, from, '\\', '\x7F'); };
+    for (std::size_t i = next(0); i < value.size(); i = next(i + 1))
         if (is_special(value[i])) return false;
     return true;
 }
