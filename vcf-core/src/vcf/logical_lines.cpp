@@ -71,14 +71,11 @@ std::optional<std::string_view> LineReader::next() {
 }
 
 bool LineReader::any_too_long() const {
-    if (too_long_) return true;
-    // Split at every CR and LF: the empty piece inside a CR LF is never too long.
-    for (std::size_t at = next_; at != done;) {
-        const std::size_t end = find_either(text_, at, '\r', '\n');
-        if (too_long(text_.substr(at, end - at), max_chars_)) return true;
-        at = end == text_.size() ? done : end + 1;
-    }
-    return false;
+    if (too_long_ || next_ == done) return too_long_;
+    // The lines not read yet, split as the reading splits them.
+    LineReader rest(text_.substr(next_), max_chars_);
+    while (rest.next_ != done) rest.next_physical();
+    return rest.too_long_;
 }
 
 Result<LogicalLines> logical_lines(std::string_view text) {
